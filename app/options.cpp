@@ -1,0 +1,83 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+std::string usage() {
+    return "usage: game [--headless | --window] [--fullscreen] [--scene INDEX] [--frames N] [--data-dir DIR]\n"
+           "            [--content DIR] [--size WxH] [--autopilot FILE] [--screenshot FILE.png]\n"
+           "       game check [--content DIR] [FILES...]\n"
+           "       game schema [--content DIR] [--output FILE]\n";
+}
+
+namespace {
+bool toInt(const std::string& s, int& out, int min) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= min;
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    std::size_t i = 0;
+    if (!args.empty() && (args[0] == "check" || args[0] == "schema" || args[0] == "play")) {
+        o.command = args[0];
+        i = 1;
+    }
+    auto value = [&](const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.windowed = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--frames") {
+            if (!(v = value(a))) return std::nullopt;
+            if (!toInt(*v, o.frames, 0)) { error = "--frames needs a whole number of 0 or more, not '" + *v + "'"; return std::nullopt; }
+        } else if (a == "--scene") {
+            if (!(v = value(a))) return std::nullopt;
+            if (!toInt(*v, o.scene, 0)) { error = "--scene needs a build index of 0 or more, not '" + *v + "'"; return std::nullopt; }
+        } else if (a == "--data-dir") {
+            if (!(v = value(a))) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--content") {
+            if (!(v = value(a))) return std::nullopt;
+            o.contentDir = *v;
+        } else if (a == "--autopilot") {
+            if (!(v = value(a))) return std::nullopt;
+            o.autopilot = *v;
+        } else if (a == "--screenshot") {
+            if (!(v = value(a))) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--output" && o.command == "schema") {
+            if (!(v = value(a))) return std::nullopt;
+            o.output = *v;
+        } else if (a == "--size") {
+            if (!(v = value(a))) return std::nullopt;
+            auto x = v->find('x');
+            if (x == std::string::npos || !toInt(v->substr(0, x), o.width, 16) || !toInt(v->substr(x + 1), o.height, 16)) {
+                error = "--size needs WIDTHxHEIGHT, for example 1280x720, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (o.command == "check" && !a.empty() && a[0] != '-') {
+            o.files.push_back(a);
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.windowed) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

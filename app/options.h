@@ -1,0 +1,32 @@
+// Command line of the game executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string command = "play";  ///< "play", "check", "schema"
+    std::vector<std::string> files;  ///< check: files to check (default: the scene list)
+    bool headless = false;
+    bool windowed = false;           ///< --window: insist on a window
+    bool fullscreen = false;
+    int frames = -1;                 ///< stop after N frames (-1: run until quit)
+    int scene = 0;                   ///< build index to start in
+    std::string dataDir;             ///< persistent data folder ("" = default)
+    std::string contentDir;          ///< content folder ("" = found next to the executable)
+    std::string autopilot;           ///< solution script to play
+    std::string screenshot;          ///< write a PNG of the last frame here
+    int width = 0, height = 0;       ///< window or screenshot size (0 = default)
+    std::string output;              ///< schema: where to write (default: standard output)
+};
+
+/// The usage text printed for --help and bad command lines.
+std::string usage();
+
+/// Parses argv. On an error returns nothing and puts the reason in `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace app

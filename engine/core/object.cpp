@@ -1,0 +1,135 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+void Object::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::refreshActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        scene_->activeChanged(*this, now);
+    }
+    for (auto* c : children_) c->refreshActive(activeInHierarchy_);
+}
+
+void Object::bumpPlacement() { ++placementVersion_; }
+
+void Object::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    bumpPlacement();
+}
+void Object::setLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    bumpPlacement();
+}
+void Object::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    bumpPlacement();
+}
+
+glm::mat4 Object::worldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+glm::vec3 Object::worldPosition() const {
+    if (!parent_) return localPosition_;
+    return glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+}
+
+glm::quat Object::worldRotation() const {
+    return parent_ ? glm::normalize(parent_->worldRotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Object::setWorldPosition(const glm::vec3& p) {
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
+    setLocalPosition(glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f)));
+}
+
+void Object::setWorldRotation(const glm::quat& r) {
+    if (!parent_) {
+        setLocalRotation(r);
+        return;
+    }
+    setLocalRotation(glm::inverse(parent_->worldRotation()) * r);
+}
+
+bool Object::isDescendantOf(const Object* other) const {
+    for (const Object* p = parent_; p; p = p->parent_)
+        if (p == other) return true;
+    return false;
+}
+
+void Object::setParent(Object* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent && newParent->isDescendantOf(this))) return;  // would make a cycle
+    glm::vec3 wp = worldPosition();
+    glm::quat wr = worldRotation();
+    glm::vec3 ws = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        setWorldRotation(wr);
+        setWorldPosition(wp);
+    }
+    bumpPlacement();
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Object* Object::findChild(std::string_view path) const {
+    const Object* at = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (auto* c : at->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Object*>(at);
+}
+
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+Component& Object::attach(std::unique_ptr<Component> c, std::uint32_t hooks, const ComponentType* type) {
+    c->object_ = this;
+    c->hooks_ = hooks;
+    c->type_ = type;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->componentAdded(ref);
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// RigidBody: makes its object's colliders move under physics (Bullet underneath).
+//
+// The body and the object's placement stay in step: before each physics step and query a
+// placement changed by code (setWorldPosition, re-parenting, a moving parent, animation)
+// moves the body, keeping its velocity; after each step a dynamic body writes its placement
+// back to the object. Kinematic bodies follow their object and push dynamic ones.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+class RigidBody : public Component {
+public:
+    float mass = 1.0f;
+    float drag = 0.0f;          ///< linear damping, 1/s
+    float angularDrag = 0.05f;  ///< angular damping, 1/s
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool detectCollisions = true;
+    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+    bool continuous = false;    ///< continuous collision detection for fast small bodies
+    bool neverSleep = false;
+
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(const glm::vec3& w);
+    /// Adds a force; ForceMode::Force acts over the next physics step (continuous).
+    void addForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
+    void freezeRotation(bool x, bool y, bool z) { freezeRotationX = x; freezeRotationY = y; freezeRotationZ = z; }
+    /// Wakes a sleeping body.
+    void wakeUp();
+    bool isSleeping() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    ~RigidBody() override;
+
+    // --- used by the physics world -----------------------------------------------------------
+    void* handle = nullptr;
+    glm::vec3 pendingForce{0.0f};
+    glm::vec3 pendingImpulse{0.0f};
+    glm::vec3 storedVelocity{0.0f};         ///< velocity while no Bullet body exists yet
+    glm::vec3 storedAngularVelocity{0.0f};
+};
+
+}  // namespace engine
