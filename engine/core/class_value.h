@@ -12,15 +12,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 namespace detail {
 struct ClassValueEntry {
-    const char* owner;  // class name, for debugging dumps
+    const char* owner;  // class name
     const char* name;
     std::function<void()> reset;
+    std::function<double()> read;
 };
 std::vector<ClassValueEntry>& classValueEntries();
 }  // namespace detail
@@ -31,11 +33,19 @@ void resetClassValues();
 /// Number of class-wide values registered so far (for tests and dumps).
 std::size_t classValueCount();
 
+/// Reads the class-wide value `owner.name` as a number (bools as 0/1), for tools such as the
+/// autopilot and debug overlays. False when no such value is registered.
+bool readClassValue(std::string_view owner, std::string_view name, double& out);
+
+/// Calls f(owner, name, value) for every registered class-wide value.
+void forEachClassValue(const std::function<void(const char*, const char*, double)>& f);
+
 template <class T>
 class ClassValue {
 public:
     explicit ClassValue(T start, const char* owner = "", const char* name = "") : value_(start), start_(start) {
-        detail::classValueEntries().push_back({owner, name, [this] { value_ = start_; }});
+        detail::classValueEntries().push_back(
+            {owner, name, [this] { value_ = start_; }, [this] { return static_cast<double>(value_); }});
     }
     ClassValue(const ClassValue&) = delete;
     ClassValue& operator=(const ClassValue&) = delete;
