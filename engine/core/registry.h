@@ -50,6 +50,8 @@ struct FieldInfo {
     std::function<void(void* member, std::size_t n)> resize;
     std::function<void*(void* member, std::size_t i)> elementAddress;
     std::function<std::size_t(void* member)> size;
+    /// Bytes of one value (the member, or one list element): enum fields may be narrower than int.
+    std::size_t valueSize = 0;
 };
 
 /// The argument of an operation called by name (a button's click, a slider's change).
@@ -138,8 +140,10 @@ public:
             info.resize = [](void* v, std::size_t n) { static_cast<F*>(v)->resize(n); };
             info.elementAddress = [](void* v, std::size_t i) -> void* { return &(*static_cast<F*>(v))[i]; };
             info.size = [](void* v) { return static_cast<F*>(v)->size(); };
+            info.valueSize = sizeof(E);
         } else {
             info.kind = detail::scalarKind<F>();
+            info.valueSize = sizeof(F);
             detail::fillRef<F>(info);
         }
         type_->fields.push_back(std::move(info));
