@@ -1,0 +1,166 @@
+#include "player/third_person_character.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+
+// v without its component along n (n need not be unit length; a zero n leaves v).
+glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& n) {
+    float n2 = glm::dot(n, n);
+    if (n2 < 1e-12f) return v;
+    return v - n * (glm::dot(v, n) / n2);
+}
+
+}  // namespace
+
+float ThirdPersonCharacter::stepTime() const { return time().physicsStep(); }
+
+void ThirdPersonCharacter::onActivate() {
+    m_Animator = object().find<engine::Animator>();
+    m_Rigidbody = object().find<engine::RigidBody>();
+    m_Capsule = object().find<engine::CapsuleCollider>();
+    if (m_Capsule) {
+        m_CapsuleHeight = m_Capsule->height;
+        m_CapsuleCenter = m_Capsule->center;
+    }
+    if (m_Rigidbody) m_Rigidbody->freezeRotation(true, true, true);
+    m_OrigGroundCheckDistance = m_GroundCheckDistance;
+}
+
+void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
+    if (glm::length(move) > 1.0f) move = glm::normalize(move);
+    move = glm::inverse(object().worldRotation()) * move;
+    CheckGroundStatus();
+    move = projectOnPlane(move, m_GroundNormal);
+    m_TurnAmount = std::atan2(move.x, move.z);
+    m_ForwardAmount = move.z;
+    ApplyExtraTurnRotation();
+    if (m_IsGrounded) HandleGroundedMovement(crouch, jump);
+    else HandleAirborneMovement();
+    ScaleCapsuleForCrouching(crouch);
+    PreventStandingInLowHeadroom();
+    UpdateAnimator(move);
+}
+
+void ThirdPersonCharacter::CheckGroundStatus() {
+    engine::RaycastHit hit;
+    glm::vec3 origin = object().worldPosition() + kWorldUp * 0.1f;
+    if (engine::raycast(scene(), origin, -kWorldUp, hit, m_GroundCheckDistance)) {
+        m_GroundNormal = hit.normal;
+        m_IsGrounded = true;
+        if (!m_Animator) return;
+        m_Animator->applyRootMotion = true;
+    } else {
+        m_IsGrounded = false;
+        m_GroundNormal = kWorldUp;
+        if (!m_Animator) return;
+        m_Animator->applyRootMotion = false;
+    }
+}
+
+void ThirdPersonCharacter::ApplyExtraTurnRotation() {
+    float turnSpeed = glm::mix(m_StationaryTurnSpeed, m_MovingTurnSpeed, glm::clamp(m_ForwardAmount, 0.0f, 1.0f));
+    float degrees = m_TurnAmount * turnSpeed * stepTime();
+    // About the object's own up axis: a positive angle turns its forward toward its right.
+    object().setLocalRotation(object().localRotation() * glm::angleAxis(glm::radians(degrees), kWorldUp));
+}
+
+void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
+    if (!jump || crouch) return;
+    if (!m_Animator || m_Animator->currentStateName(0) != "Grounded") return;
+    if (!m_Rigidbody) return;
+    glm::vec3 v = m_Rigidbody->velocity();
+    m_Rigidbody->setVelocity({v.x, m_JumpPower, v.z});
+    m_IsGrounded = false;
+    m_Animator->applyRootMotion = false;
+    m_GroundCheckDistance = 0.1f;
+}
+
+void ThirdPersonCharacter::HandleAirborneMovement() {
+    if (!m_Rigidbody) return;
+    const glm::vec3 g = engine::physicsSettings().gravity;
+    m_Rigidbody->addForce(g * m_GravityMultiplier - g, engine::ForceMode::Force);
+    // The ground ray is nearly off while rising, so a jump is not cut short by the floor.
+    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+}
+
+bool ThirdPersonCharacter::headroomBlocked(bool& ok) {
+    ok = m_Rigidbody && m_Capsule;
+    if (!ok) return false;
+    float r = m_Capsule->radius * k_Half;
+    glm::vec3 origin = m_Rigidbody->object().worldPosition() + kWorldUp * r;
+    engine::RaycastHit hit;
+    return engine::sphereCast(scene(), origin, r, kWorldUp, hit, m_CapsuleHeight - r, engine::kAllLayers,
+                              engine::QueryTriggers::Ignore);
+}
+
+void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
+    if (m_IsGrounded && crouch) {
+        if (m_Crouching) return;
+        if (!m_Capsule) return;
+        m_Capsule->setHeight(m_Capsule->height * 0.5f);
+        m_Capsule->setCenter(m_Capsule->center * 0.5f);
+        m_Crouching = true;
+        return;
+    }
+    bool ok = false;
+    bool blocked = headroomBlocked(ok);
+    if (!ok) return;
+    if (blocked) {
+        m_Crouching = true;  // held down; the capsule keeps whatever size it has
+        return;
+    }
+    m_Capsule->setHeight(m_CapsuleHeight);
+    m_Capsule->setCenter(m_CapsuleCenter);
+    m_Crouching = false;
+}
+
+void ThirdPersonCharacter::PreventStandingInLowHeadroom() {
+    if (m_Crouching) return;
+    bool ok = false;
+    if (headroomBlocked(ok)) m_Crouching = true;
+}
+
+void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move) {
+    if (!m_Animator) return;
+    engine::Animator& a = *m_Animator;
+    const float dt = stepTime();
+    a.setFloat("Forward", m_ForwardAmount, 0.1f, dt);
+    a.setFloat("Turn", m_TurnAmount, 0.1f, dt);
+    a.setBool("Crouch", m_Crouching);
+    a.setBool("OnGround", m_IsGrounded);
+    a.setBool("magnet", m_magnet);
+    a.setBool("magnet2", m_magnet2);
+    if (!m_IsGrounded) {
+        if (!m_Rigidbody) return;
+        a.setFloat("Jump", m_Rigidbody->velocity().y);
+    }
+    float phase = a.normalizedTime(0) + m_RunCycleLegOffset;
+    float runCycle = phase - std::floor(phase);
+    float jumpLeg = (runCycle < k_Half ? 1.0f : -1.0f) * m_ForwardAmount;
+    if (m_IsGrounded) a.setFloat("JumpLeg", jumpLeg);
+    a.speed = (m_IsGrounded && glm::length(move) > 0.0f) ? m_AnimSpeedMultiplier : 1.0f;
+}
+
+void ThirdPersonCharacter::onRootMotion() {
+    // Called in the frame's animation step: the step time is the frame time.
+    const float dt = time().frame();
+    if (!m_IsGrounded || dt <= 0.0f) return;
+    if (!m_Animator || !m_Rigidbody) return;
+    glm::vec3 v = m_Animator->deltaPosition() * m_MoveSpeedMultiplier / dt;
+    v.y = m_Rigidbody->velocity().y;
+    m_Rigidbody->setVelocity(v);
+}
+
+}  // namespace game
