@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <optional>
+
+#include "app/autopilot.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,27 +69,57 @@ int runSchema(const Options& o) {
     return 0;
 }
 
-int runHeadless(const Options& o) {
-    engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
-    installGame(rt);
-    rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
+// Plays on `platform` until quit, the frame limit or the autopilot's verdict.
+int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
+    std::optional<Autopilot> pilot;
+    if (!o.autopilot.empty()) {
+        std::string error;
+        pilot = Autopilot::load(o.autopilot, error);
+        if (!pilot) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::string error;
     if (!rt.loadSceneNow(o.scene, error)) {
         std::fprintf(stderr, "game: cannot start scene %d: %s\n", o.scene, error.c_str());
         return 1;
     }
-    engine::HeadlessPlatform platform;
-    rt.setScreenSize(platform.screenSize());
-    int frames = o.frames < 0 ? 600 : o.frames;
+    // Headless runs without a limit or a script stop after a short demo.
+    int frames = o.frames >= 0 ? o.frames : (!platform.hasWindow() && !pilot ? 600 : -1);
+    // A script that never ends (a stuck step) still ends: every step has a timeout, and this
+    // bounds the whole run at 30 minutes of game time.
+    const int hardLimit = 60 * 60 * 30;
     std::vector<engine::InputEvent> events;
-    for (int i = 0; i < frames && !rt.quitRequested(); ++i) {
+    int frame = 0;
+    for (; (frames < 0 || frame < frames) && frame < hardLimit && !rt.quitRequested(); ++frame) {
         events.clear();
-        platform.pollEvents(events);
+        if (!platform.pollEvents(events)) break;
+        if (pilot) pilot->beforeFrame(rt, events);
+        rt.setScreenSize(platform.screenSize());
         rt.frame(platform.frameTime(), events);
+        platform.present(rt);
+        if (pilot) {
+            pilot->afterFrame(rt);
+            if (pilot->finished()) break;
+        }
     }
-    std::printf("headless run: %d frames of scene %d (%s)\n", frames, rt.scene() ? rt.scene()->buildIndex() : -1,
-                rt.scene() ? rt.scene()->name().c_str() : "none");
-    return 0;
+    if (!platform.hasWindow() && !pilot)
+        std::printf("headless run: %d frames of scene %d (%s)\n", frame, rt.scene() ? rt.scene()->buildIndex() : -1,
+                    rt.scene() ? rt.scene()->name().c_str() : "none");
+    if (pilot && !pilot->finished()) {
+        std::printf("autopilot: stopped after %d frames before the script ended\n", frame);
+        return 1;
+    }
+    return pilot && !pilot->succeeded() ? 1 : 0;
+}
+
+int runGame(const Options& o) {
+    engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    installGame(rt);
+    rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
+    engine::HeadlessPlatform platform(glm::ivec2(o.width ? o.width : 1280, o.height ? o.height : 720));
+    return play(o, rt, platform);
 }
 
 }  // namespace
@@ -94,7 +127,7 @@ int runHeadless(const Options& o) {
 int run(const Options& o) {
     if (o.command == "check") return runCheck(o);
     if (o.command == "schema") return runSchema(o);
-    return runHeadless(o);
+    return runGame(o);
 }
 
 }  // namespace app
