@@ -14,6 +14,9 @@ public:
     virtual void initialize(const std::string& gameId, bool testMode) = 0;
     /// Returns at once; the service presents the advertisement on its own.
     virtual void show(const std::string& placement) = 0;
+    /// True while the service's own screen takes every pointer press (the interface then
+    /// routes none to the game's elements).
+    virtual bool capturesPointer() const { return false; }
 };
 
 /// The offline house service; also what tests inspect.
@@ -30,6 +33,7 @@ public:
         showing = true;
         shownFor = 0.0f;
     }
+    bool capturesPointer() const override { return showing; }
     int showCount() const {
         int n = 0;
         for (auto& c : calls) n += c.what == "show";

@@ -37,12 +37,21 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onPointerDrag(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
+    void onDisable() override;
 
     /// Sets the vector from a pointer at screen position p (exposed for tests).
     void setFromPointer(glm::vec2 p);
+    /// The vector rules: `offset` from the centre in pixels, `radius` of the background in
+    /// pixels, then axis restriction, dead zone and clamp to length 1.
+    static glm::vec2 vectorFor(glm::vec2 offset, float radius, int axisOptions, float deadZone);
+    /// True while a pointer holds the joystick.
+    bool held() const { return pointer_ != kNoPointer; }
 
 private:
+    void setInput(glm::vec2 v);
+    static constexpr int kNoPointer = -100;
     glm::vec2 input_{0.0f};
+    int pointer_ = kNoPointer;
 };
 
 }  // namespace engine

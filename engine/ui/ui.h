@@ -35,8 +35,13 @@ public:
     /// 0 means: scale by the screen's shorter side / 720.
     float scale = 0.0f;
 
-    /// The element's rectangle on a screen of `screen` pixels.
+    /// The element's rectangle on a screen of `screen` pixels (walks up the parents that
+    /// carry a UiRect; the element must be on an object).
     ScreenRect screenRect(glm::vec2 screen) const;
+    /// The rectangle inside a given parent rectangle.
+    ScreenRect layout(const ScreenRect& parentRect, glm::vec2 screen) const;
+    /// `scale`, or the screen's shorter side / 720 when `scale` is 0.
+    float effectiveScale(glm::vec2 screen) const;
 };
 
 class Image : public Component {
@@ -60,11 +65,19 @@ struct UiAction {
     Ref<Component> target;
     std::string method;
     std::string argument;  ///< parsed as the operation's argument kind
-    /// Calls it; false when the target or the operation is missing.
+    /// Calls it; false when the target or the operation is missing or the argument does not
+    /// parse as the operation's argument kind (the last two are logged as errors).
     bool invoke(const std::string& argOverride = {}) const;
+
+    /// Calls `method` on `target` with `argument` parsed for the operation's argument kind.
+    static bool call(Component* target, const std::string& method, const std::string& argument);
+    /// Calls `method` on `target` with a number (a slider's change): a float operation gets
+    /// it as it is, an int one rounded, a string one as text, one without argument nothing.
+    static bool callWithNumber(Component* target, const std::string& method, float number);
 };
 
-/// A click (press and release on the element) calls `onClick`.
+/// A click (a press and a release over the element by the same pointer) calls the
+/// operation `method` of `target` with `argument`.
 class Button : public Component {
 public:
     Ref<Component> target;
@@ -76,9 +89,12 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     /// Calls the operation now (the autopilot and keyboard shortcuts use it).
     bool click();
+    /// click() as an operation other elements may call by name.
+    void clickNow() { click(); }
 
 private:
-    int pressedBy_ = -100;
+    static constexpr int kNoPointer = -100;
+    int pressedBy_ = kNoPointer;
 };
 
 /// A horizontal slider; dragging sets the value and calls the change operation with it.
@@ -103,6 +119,23 @@ public:
 
 private:
     void setFromPointer(glm::vec2 p);
+};
+
+/// An on-screen control that holds the named virtual button ("Jump") of the input layer
+/// while a pointer presses it; readers ask input().virtualHeld(name).
+class VirtualButton : public Component {
+public:
+    std::string name = "Jump";
+
+    void onPointerDown(const PointerEvent& e) override;
+    void onPointerUp(const PointerEvent& e) override;
+    void onDisable() override;
+    ~VirtualButton() override;
+
+private:
+    void letGo();
+    static constexpr int kNoPointer = -100;
+    int pressedBy_ = kNoPointer;
 };
 
 }  // namespace engine

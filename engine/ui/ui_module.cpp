@@ -1,0 +1,100 @@
+// Pointer routing for the interface (see ui_module.h for the rules). The routing state is
+// per scene (a SceneSystem), so a scene change drops presses that belonged to the old one.
+#include "engine/ui/ui_module.h"
+
+#include <unordered_map>
+
+#include "engine/ads/ads.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint32_t kPointerHooks = HookPointerDown | HookPointerUp | HookPointerDrag;
+
+bool takesPointer(const Object& o) {
+    for (auto& c : o.components())
+        if ((c->hooks() & kPointerHooks) && c->isActive()) return true;
+    return false;
+}
+
+void walk(Object& o, std::vector<Object*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* r = o.find<UiRect>(); r && r->enabled()) out.push_back(&o);
+    for (Object* c : o.children()) walk(*c, out);
+}
+
+struct PointerRouting : SceneSystem {
+    explicit PointerRouting(Scene&) {}
+    std::unordered_map<int, Ref<Object>> pressed;  // pointer id -> element that got the press
+};
+
+class UiModule : public Module {
+public:
+    void dispatchInput(Scene& scene, const std::vector<InputEvent>& events) override {
+        auto& routing = scene.system<PointerRouting>();
+        AdsService* ads = scene.runtime().service<AdsService>();
+        for (const InputEvent& e : events) {
+            using K = InputEvent::Kind;
+            const PointerEvent pe{e.pointer, e.position};
+            switch (e.kind) {
+                case K::PointerDown: {
+                    routing.pressed.erase(e.pointer);
+                    if (ads && ads->capturesPointer()) break;
+                    if (Object* target = uiPressTarget(scene, e.position)) {
+                        routing.pressed[e.pointer] = Ref<Object>(target);
+                        scene.sendPointerDown(*target, pe);
+                    }
+                    break;
+                }
+                case K::PointerMove: {
+                    auto it = routing.pressed.find(e.pointer);
+                    if (it != routing.pressed.end())
+                        if (Object* target = it->second.get()) scene.sendPointerDrag(*target, pe);
+                    break;
+                }
+                case K::PointerUp: {
+                    auto it = routing.pressed.find(e.pointer);
+                    if (it == routing.pressed.end()) break;
+                    Ref<Object> target = it->second;
+                    routing.pressed.erase(it);
+                    if (target) scene.sendPointerUp(*target, pe);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void collectUiElements(Scene& scene, std::vector<Object*>& out) {
+    out.clear();
+    for (Object* root : scene.roots()) walk(*root, out);
+}
+
+Object* uiElementAt(Scene& scene, glm::vec2 p) {
+    std::vector<Object*> elements;
+    collectUiElements(scene, elements);
+    const glm::vec2 screen = scene.runtime().screenSize();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        auto* r = (*it)->find<UiRect>();
+        if (r->raycastTarget && r->screenRect(screen).contains(p)) return *it;
+    }
+    return nullptr;
+}
+
+Object* uiPressTarget(Scene& scene, glm::vec2 p) {
+    for (Object* o = uiElementAt(scene, p); o; o = o->parent())
+        if (takesPointer(*o)) return o;
+    return nullptr;
+}
+
+std::unique_ptr<Module> makeUiModule() { return std::make_unique<UiModule>(); }
+
+}  // namespace engine
