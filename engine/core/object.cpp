@@ -25,7 +25,10 @@ void Object::refreshActive(bool parentActive) {
     for (auto* c : children_) c->refreshActive(activeInHierarchy_);
 }
 
-void Object::bumpPlacement() { ++placementVersion_; }
+void Object::bumpPlacement() {
+    ++placementVersion_;
+    scene_->notePlacementChange();
+}
 
 void Object::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;

@@ -102,7 +102,12 @@ public:
     /// True when an active, activated component of the object has `hook`.
     bool hasReceiver(const Object& target, std::uint32_t hook) const;
 
+    /// Grows whenever any object's placement or parent changes, so a system can tell in O(1)
+    /// that nothing moved since it last looked.
+    std::uint64_t placementEpoch() const { return placementEpoch_; }
+
     // --- used by Object -----------------------------------------------------------------
+    void notePlacementChange() { ++placementEpoch_; }
     void componentAdded(Component& c);
     void activeChanged(Object& o, bool nowActive);
     void registerCamera(Camera* c);
@@ -120,6 +125,7 @@ private:
     int buildIndex_;
     bool started_ = false;
     int dispatchDepth_ = 0;
+    std::uint64_t placementEpoch_ = 0;
 
     std::vector<std::unique_ptr<Object>> objects_;
     List frameList_, physicsList_, quitList_;
