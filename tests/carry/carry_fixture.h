@@ -85,6 +85,12 @@ struct CarryScene : ::testing::Test {
         frame();
         hold(b, false);
     }
+    /// Destroys every object made after `mark` objects existed (the fixture's own stay).
+    void destroySince(std::size_t mark) {
+        const auto& all = scene.objects();
+        for (std::size_t i = mark; i < all.size(); ++i) scene.destroy(*all[i]);
+        frame();
+    }
     int throws() { return rt.log().count("Trying to throw"); }
 
     /// Sets an object field by its registered name, as a scene file would.
