@@ -5,9 +5,16 @@
 //
 // Without a controller file every parameter set is created on first use, so code and tests
 // can drive an Animator that has no clips. With a controller, only its parameters exist and
-// setting an unknown one does nothing.
+// setting an unknown one does nothing. Setting a parameter as another type than it has
+// (a bool as a trigger) does nothing either. A controller that cannot be loaded logs one
+// error and leaves the Animator without a controller.
+//
+// The animation module steps every active Animator once per frame, in creation order
+// (AnimationSystem): state machine, pose, then root motion. The controller file format and
+// the rules of blending, transitions and root motion are in docs/animation.md.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +36,10 @@ struct AnimatorParam {
     float f = 0.0f;
     int i = 0;
     bool b = false;  // bool value, or "trigger set"
+    float velocity = 0.0f;  // rate of change of a damped float, per second
 };
+
+class AnimationSystem;
 
 class Animator : public Component {
 public:
@@ -46,8 +56,10 @@ public:
     void resetTrigger(std::string_view name);
     bool getTrigger(std::string_view name) const;
     void setFloat(std::string_view name, float v);
-    /// Moves the float toward `target`, damped: after `dampTime` seconds of steps of
-    /// `deltaTime` it has covered 1 - e^-1 (63 %) of a step change (see docs/animation.md).
+    /// Moves the float toward `target` as a critically damped spring (the parameter keeps
+    /// its rate of change): from rest, a step change is 1 - 3e^-2 (about 59 %) covered after
+    /// `dampTime` seconds, 98 % after three, whatever the step `deltaTime` (docs/animation.md).
+    /// A `dampTime` of 0 or less sets the value at once.
     void setFloat(std::string_view name, float target, float dampTime, float deltaTime);
     float getFloat(std::string_view name) const;
     void setInteger(std::string_view name, int v);
@@ -55,34 +67,54 @@ public:
     bool hasParameter(std::string_view name) const;
     const std::vector<AnimatorParam>& parameters() const { return params_; }
 
-    /// Name of the current state on a layer ("" without a controller).
+    /// True when a controller file is loaded and running.
+    bool hasController() const { return loaded_ != nullptr; }
+    /// Number of layers of the controller (0 without one).
+    int layerCount() const;
+
+    /// Name of the current state on a layer ("" without a controller). During a cross-fade
+    /// the current state is the one being faded in.
     std::string currentStateName(int layer = 0) const;
     /// Normalised time of the current state on a layer: 1 per played length, growing.
     float normalizedTime(int layer = 0) const;
+    /// True while the layer cross-fades between two states.
+    bool inTransition(int layer = 0) const;
     /// Root position change of the last animation step, world space.
     glm::vec3 deltaPosition() const { return deltaPosition_; }
     /// Number of animation steps that delivered root motion so far.
     long rootMotionSteps() const { return rootMotionSteps_; }
 
+    void onActivate() override;
     void onEnable() override;
     void onDisable() override;
 
+    /// Loads the controller named by `controller` (shared cache), records the rest pose of
+    /// the object and the children its clips key, and starts every layer in its default
+    /// state. Runs when the Animator becomes active; call it again after changing `controller`.
+    void rebind();
+
     // --- used by the animation module --------------------------------------------------------
-    /// Advances the state machine by dt (already scaled) and poses the object.
+    /// One animation step of dt seconds of scaled frame time: advances the state machine by
+    /// dt × speed, poses the object and delivers the root motion (onRootMotion of a component
+    /// of the object that takes it, otherwise moved here if applyRootMotion is on).
     void step(float dt);
     AnimatorParam* param(std::string_view name);
     const AnimatorParam* param(std::string_view name) const;
     void setDeltaPosition(const glm::vec3& d) { deltaPosition_ = d; ++rootMotionSteps_; }
+    /// Order of creation, for the system's step order.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     AnimatorParam* paramFor(std::string_view name, ParamType type);
+    void leaveSystem();
 
     std::vector<AnimatorParam> params_;
     std::shared_ptr<const AnimatorController> loaded_;
     std::unique_ptr<AnimatorState> state_;
     glm::vec3 deltaPosition_{0.0f};
     long rootMotionSteps_ = 0;
-    bool registered_ = false;
+    AnimationSystem* system_ = nullptr;  // set while registered
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine
