@@ -2,6 +2,7 @@
 
 #include "carry/bottuonbox2.h"
 #include "carry/carry_controller.h"
+#include "carry/register.h"
 #include "carry/reset_carry_state.h"
 #include "tests/carry/carry_fixture.h"
 
@@ -269,6 +270,34 @@ TEST_F(CarryController, RelayCopiesItsButtonsIntoBox1hold) {
     frame(2);
     EXPECT_TRUE(c.truebox);
     EXPECT_TRUE(game::box1hold::holder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarryRegistry, EveryClassIsRegisteredUnderItsNameWithTheDesignersFields) {
+    engine::ComponentRegistry registry;
+    game::registerCarryComponents(registry);
+    auto names = [&](const char* cls) {
+        std::vector<std::string> out;
+        if (const auto* t = registry.find(cls))
+            for (const auto& f : t->fields) out.push_back(f.name);
+        return out;
+    };
+    const std::vector<std::string> carry{"ticketsorce", "Button3", "Button4", "item", "tempParent",
+                                         "guide", "isHolding", "distance"};
+#define CARRY_CLASS(Name, Reach) EXPECT_EQ(names(#Name), carry) << #Name;
+#include "carry/carry_classes.inl"
+#undef CARRY_CLASS
+    std::vector<std::string> caged{"Button3", "Button4", "item", "tempParent", "guide", "isHolding", "distance", "yes"};
+    EXPECT_EQ(names("prisonbicckup"), caged);
+    caged.push_back("yes2");
+    EXPECT_EQ(names("pickubprison"), caged);
+    EXPECT_EQ(names("bottuonbox2"), (std::vector<std::string>{"Button3", "Button4"}));
+    EXPECT_EQ(names("triggermoveplane"), (std::vector<std::string>{"Button1", "Button2"}));
+    for (const char* ledge : {"movewithplace", "platformplace", "tringleplatform", "liser"})
+        EXPECT_EQ(names(ledge), (std::vector<std::string>{"Theledge", "Player"})) << ledge;
 }
 
 }  // namespace
