@@ -1,0 +1,209 @@
+#include "engine/scenefile/json_lines.h"
+
+#include <charconv>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// A forward-only walk over a JSON text that decodes keys and skips values. It only has to
+// handle text the parser accepted; on anything else it stops and reports failure.
+class Walker {
+public:
+    explicit Walker(std::string_view s) : s_(s) {}
+
+    std::size_t pos() const { return i_; }
+    bool at(char c) {
+        ws();
+        return i_ < s_.size() && s_[i_] == c;
+    }
+    bool eat(char c) {
+        if (!at(c)) return false;
+        ++i_;
+        return true;
+    }
+
+    bool string(std::string* out) {
+        if (!eat('"')) return false;
+        while (i_ < s_.size()) {
+            char c = s_[i_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                if (out) out->push_back(c);
+                continue;
+            }
+            if (i_ >= s_.size()) return false;
+            char e = s_[i_++];
+            switch (e) {
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!hex4(cp)) return false;
+                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' && s_[i_ + 1] == 'u') {
+                        i_ += 2;
+                        unsigned lo = 0;
+                        if (!hex4(lo)) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    }
+                    if (out) utf8(cp, *out);
+                    continue;
+                }
+                default: c = e; break;
+            }
+            if (out) out->push_back(c);
+        }
+        return false;
+    }
+
+    bool skipValue() {
+        ws();
+        if (i_ >= s_.size()) return false;
+        char c = s_[i_];
+        if (c == '"') return string(nullptr);
+        if (c == '{' || c == '[') {
+            char close = c == '{' ? '}' : ']';
+            ++i_;
+            if (eat(close)) return true;
+            do {
+                if (c == '{') {
+                    if (!string(nullptr) || !eat(':')) return false;
+                }
+                if (!skipValue()) return false;
+            } while (eat(','));
+            return eat(close);
+        }
+        // number, true, false, null
+        std::size_t start = i_;
+        while (i_ < s_.size() && !isDelimiter(s_[i_])) ++i_;
+        return i_ > start;
+    }
+
+    void ws() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    }
+
+private:
+    static bool isDelimiter(char c) {
+        return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ':';
+    }
+    bool hex4(unsigned& v) {
+        if (i_ + 4 > s_.size()) return false;
+        for (int k = 0; k < 4; ++k) {
+            char h = s_[i_++];
+            v <<= 4;
+            if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
+            else return false;
+        }
+        return true;
+    }
+    static void utf8(unsigned cp, std::string& out) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+std::vector<std::string> splitPointer(std::string_view pointer) {
+    std::vector<std::string> tokens;
+    if (pointer.empty()) return tokens;
+    std::size_t i = pointer[0] == '/' ? 1 : 0;
+    std::string cur;
+    for (; i <= pointer.size(); ++i) {
+        if (i == pointer.size() || pointer[i] == '/') {
+            tokens.push_back(cur);
+            cur.clear();
+        } else if (pointer[i] == '~' && i + 1 < pointer.size()) {
+            cur.push_back(pointer[i + 1] == '1' ? '/' : '~');
+            ++i;
+        } else {
+            cur.push_back(pointer[i]);
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+int lineAtOffset(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    int line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+int jsonLineOf(std::string_view text, std::string_view pointer, bool atKey) {
+    Walker w(text);
+    auto tokens = splitPointer(pointer);
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        const std::string& token = tokens[t];
+        bool last = t + 1 == tokens.size();
+        if (w.eat('{')) {
+            bool found = false;
+            if (!w.at('}')) {
+                do {
+                    w.ws();
+                    std::size_t keyPos = w.pos();
+                    std::string key;
+                    if (!w.string(&key) || !w.eat(':')) return 0;
+                    if (key == token) {
+                        if (last && atKey) return lineAtOffset(text, keyPos);
+                        found = true;
+                        break;
+                    }
+                    if (!w.skipValue()) return 0;
+                } while (w.eat(','));
+            }
+            if (!found) return 0;
+        } else if (w.eat('[')) {
+            std::size_t index = 0;
+            auto [p, ec] = std::from_chars(token.data(), token.data() + token.size(), index);
+            if (ec != std::errc() || p != token.data() + token.size()) return 0;
+            for (std::size_t k = 0; k < index; ++k)
+                if (!w.skipValue() || !w.eat(',')) return 0;
+            if (w.at(']')) return 0;
+        } else {
+            return 0;
+        }
+    }
+    w.ws();
+    return lineAtOffset(text, w.pos());
+}
+
+std::string childPointer(const std::string& pointer, std::string_view key) {
+    std::string out = pointer;
+    out.reserve(pointer.size() + key.size() + 1);
+    out.push_back('/');
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string childPointer(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+
+}  // namespace engine
