@@ -1,7 +1,78 @@
 #include "progression/register.h"
 
 #include "engine/core/registry.h"
+#include "progression/end_zones.h"
+#include "progression/menus.h"
+#include "progression/profile_store.h"
+#include "progression/services.h"
+#include "progression/unlock_level.h"
 
 namespace game {
-void registerProgressionComponents(engine::ComponentRegistry&) {}
+
+namespace {
+
+template <class T>
+void registerEndZone(engine::ComponentRegistry& r, const char* name) {
+    r.add<T>(name)
+        .field("heart1", &EndZone::heart1)
+        .summary("End zone: when the character arrives, shows heart1, raises the level's unlock flag and plays its sound.");
+}
+
+template <class T>
+void registerLoadZone(engine::ComponentRegistry& r, const char* name) {
+    r.add<T>(name).field("LOAD", &LoadZone::LOAD).summary("Load zone: shows LOAD when the character arrives.");
+}
+
+template <class T>
+void registerMenu(engine::TypeBuilder<T>& b) {
+    b.field("loadingScreen", &MenuBase::loadingScreen)
+        .field("slider", &MenuBase::slider)
+        .field("progressText", &MenuBase::progressText)
+        .method("Loadlevel", &MenuBase::Loadlevel)
+        .method("QuitGame", &MenuBase::QuitGame)
+        .method("LoadAsynchronously", &MenuBase::LoadAsynchronously);
+}
+
+}  // namespace
+
+void registerProgressionComponents(engine::ComponentRegistry& r) {
+#define SHAPES_REGISTER_END_ZONE(N) registerEndZone<unlocklevel##N>(r, "unlocklevel" #N);
+    SHAPES_UNLOCKABLE_LEVELS(SHAPES_REGISTER_END_ZONE)
+#undef SHAPES_REGISTER_END_ZONE
+    registerEndZone<GATEWINE>(r, "GATEWINE");
+#define SHAPES_REGISTER_LOAD_ZONE(N) registerLoadZone<loadlevel##N>(r, "loadlevel" #N);
+    SHAPES_ALL_LEVELS(SHAPES_REGISTER_LOAD_ZONE)
+#undef SHAPES_REGISTER_LOAD_ZONE
+
+    auto unlock = r.add<Unlocklevel>("Unlocklevel");
+#define SHAPES_REGISTER_LEVVEL(N) unlock.field("levvel" #N, &Unlocklevel::levvel##N);
+    SHAPES_UNLOCKABLE_LEVELS(SHAPES_REGISTER_LEVVEL)
+#undef SHAPES_REGISTER_LEVVEL
+#define SHAPES_REGISTER_LOCK(N) unlock.field("level" #N, &Unlocklevel::level##N);
+    SHAPES_UNLOCKABLE_LEVELS(SHAPES_REGISTER_LOCK)
+#undef SHAPES_REGISTER_LOCK
+    unlock.summary("Level select: takes over unlock flags, saves them and hides the locks of unlocked levels.");
+
+    auto main = r.add<mainmenu>("mainmenu");
+    registerMenu(main);
+    main.summary("Main menu operations: Loadlevel(index), QuitGame().");
+    auto pause = r.add<pausemenuu>("pausemenuu");
+    registerMenu(pause);
+    pause.method("pause", &pausemenuu::pause).method("resume", &pausemenuu::resume);
+    pause.summary("Pause menu operations: Loadlevel(index), QuitGame(), pause(), resume().");
+
+    r.add<volumscribt>("volumscribt")
+        .field("audioMixer", &volumscribt::audioMixer)
+        .method("Setvolume", &volumscribt::Setvolume)
+        .summary("Passes a volume value to the mixer's exposed parameter \"volume\".");
+    r.add<adsinterstitial>("adsinterstitial")
+        .field("androidGameID", &adsinterstitial::androidGameID)
+        .field("lastshowIntTime", &adsinterstitial::lastshowIntTime)
+        .method("showInterstitial", &adsinterstitial::showInterstitial)
+        .summary("Requests an interstitial advertisement at most once per 250 s of game time.");
+    r.add<ProfileStore>("ProfileStore")
+        .field("fileName", &ProfileStore::fileName)
+        .summary("General key-value store in the data folder, loaded at activation and written at quit.");
+}
+
 }  // namespace game

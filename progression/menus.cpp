@@ -1,0 +1,46 @@
+#include "progression/menus.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "carry/reset_carry_state.h"
+#include "engine/core/runtime.h"
+#include "progression/progress_text.h"
+
+namespace game {
+
+void MenuBase::Loadlevel(int sceneindex) {
+    ResetCarryState();
+    LoadAsynchronously(sceneindex);
+}
+
+void MenuBase::QuitGame() {
+    runtime().quit();
+    ResetCarryState();
+}
+
+void MenuBase::LoadAsynchronously(int sceneindex) {
+    std::shared_ptr<engine::LoadOperation> op = runtime().loadSceneAsync(sceneindex);
+    const char sep = deviceDecimalSeparator();
+    // First step: begin the load, show the loading screen, then the check step at once.
+    bool first = true;
+    runtime().startRoutine(*this, [this, op, sep, first]() mutable {
+        if (first) {
+            first = false;
+            if (!loadingScreen) return false;
+            loadingScreen->setActive(true);
+        }
+        if (op->done) return false;
+        if (!slider) return true;  // this step stops here; the next frame tries again
+        float progress = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
+        slider->value = progress;
+        if (!progressText) return true;
+        progressText->text = game::progressText(op->progress, sep);
+        return true;
+    });
+}
+
+void pausemenuu::pause() { runtime().time().scale = 0.0f; }
+void pausemenuu::resume() { runtime().time().scale = 1.0f; }
+
+}  // namespace game

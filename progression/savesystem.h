@@ -1,0 +1,44 @@
+// savesystem: writes the unlock record to "unlocklevel.levels" in the persistent data folder
+// and reads it back. Its operations belong to the class; the runtime they take is only how
+// they reach the data folder and the log.
+//
+// Two deliberate departures from a plain create-truncate-write save, both invisible in the
+// file's content: the bytes go to a temporary file that is flushed and renamed over the save
+// (a crash or kill never leaves a short file), and a save whose 395 bytes equal the ones this
+// process last wrote to that path, while the file still exists, writes nothing (the level
+// select saves every frame).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "progression/save_record.h"
+
+namespace engine { class Runtime; }
+
+namespace game {
+
+class Unlocklevel;
+
+class savesystem {
+public:
+    /// The save file's path: the data folder followed by "/unlocklevel.levels".
+    static std::string savePath(engine::Runtime& rt);
+
+    /// Stores the nineteen levvelN fields of the level-select component.
+    static void SavePlayer(Unlocklevel& unlocklevel);
+    /// Stores a record (what SavePlayer does after copying the fields). False when the write failed.
+    static bool save(engine::Runtime& rt, const saveunlock& record);
+    /// The stored record, or nothing (missing file: logs "Save file not found in <path>").
+    static std::optional<saveunlock> loadplayer(engine::Runtime& rt);
+
+    /// Number of times the file was actually written by this process (for tests and benchmarks).
+    static long writes() { return writes_; }
+    /// Forgets what was last written (a new process, as far as the skip is concerned).
+    static void forgetLastWrites();
+
+private:
+    static inline long writes_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "progression/end_zones.h"
+#include "progression/savesystem.h"
+#include "progression/unlock_level.h"
+
+namespace {
+
+struct LevelSelect : ::testing::Test {
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("shapes-select-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        std::to_string(::getpid())))
+                          .string();
+    engine::Runtime rt{dir};
+    std::vector<engine::Object*> locks;
+
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        engine::resetClassValues();
+        game::savesystem::forgetLastWrites();
+        rt.log().capture();
+    }
+    void TearDown() override { engine::resetClassValues(); }
+
+    // A menu scene: the level-select component with its nineteen locks.
+    game::Unlocklevel& menu() {
+        auto& scene = rt.newScene("menu", 0);
+        auto& sel = scene.createObject("Select").add<game::Unlocklevel>();
+        locks.clear();
+        for (int n = 2; n <= 20; ++n) locks.push_back(&scene.createObject("Lock" + std::to_string(n)));
+#define SHAPES_WIRE(N) sel.level##N = locks[N - 2];
+        SHAPES_UNLOCKABLE_LEVELS(SHAPES_WIRE)
+#undef SHAPES_WIRE
+        return sel;
+    }
+    std::optional<game::saveunlock> saved() {
+        auto b = rt.storage().read(game::savesystem::savePath(rt));
+        return b ? game::decodeRecord(*b) : std::nullopt;
+    }
+};
+
+TEST_F(LevelSelect, FirstRunCreatesTheFileWithEveryLevelLocked) {
+    auto& sel = menu();
+    rt.frame(0.016f);
+    EXPECT_EQ(sel.levvel2, 0);
+    EXPECT_EQ(rt.log().count("Save file not found in " + game::savesystem::savePath(rt)), 1);
+    auto rec = saved();
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(*rec, game::saveunlock{});
+    for (auto* l : locks) EXPECT_TRUE(l->activeSelf());
+}
+
+TEST_F(LevelSelect, FlagsRaisedInLevelsAreTakenOverInTheFirstFrame) {
+    // A level: the character reaches the end zones of levels 2 and 5.
+    auto& level = rt.newScene("level", 1);
+    auto& panel = level.createObject("Complete");
+    panel.setActive(false);
+    auto& zone2 = level.createObject("End2").add<game::unlocklevel2>();
+    zone2.heart1 = &panel;
+    auto& gate = level.createObject("Gate").add<game::GATEWINE>();
+    gate.heart1 = &panel;
+    auto& player = level.createObject("Player");
+    player.setTag("Player");
+    auto& body = player.add<engine::SphereCollider>();
+    auto& shape = level.createObject("Box");
+    shape.setTag("box1");
+    auto& boxBody = shape.add<engine::SphereCollider>();
+    rt.frame(0.016f);
+    zone2.onEnter(boxBody);  // only the character counts
+    EXPECT_FALSE(game::unlocklevel2::yes2);
+    zone2.onEnter(body);
+    gate.onEnter(body);
+    EXPECT_TRUE(game::unlocklevel2::yes2);
+    EXPECT_TRUE(panel.activeSelf());
+    game::unlocklevel5::yes5 = true;
+
+    auto& sel = menu();
+    rt.frame(0.016f);
+    EXPECT_EQ(sel.levvel2, 1);
+    EXPECT_EQ(sel.levvel5, 1);
+    EXPECT_EQ(sel.levvel3, 0);
+    EXPECT_FALSE(locks[0]->activeSelf());
+    EXPECT_FALSE(locks[3]->activeSelf());
+    EXPECT_TRUE(locks[1]->activeSelf());
+    auto rec = saved();
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->levvel2, 1);
+    EXPECT_EQ(rec->levvel5, 1);
+    EXPECT_EQ(rec->levvel3, 0);
+
+    // A new run (class-wide values back to start) loads the unlocks from the file.
+    engine::resetClassValues();
+    auto& again = menu();
+    rt.frame(0.016f);
+    EXPECT_EQ(again.levvel2, 1);
+    EXPECT_FALSE(locks[0]->activeSelf());
+}
+
+TEST_F(LevelSelect, AStoredTwoIsKeptAndSavedBackUnlessItsFlagIsRaised) {
+    game::saveunlock r;
+    r.levvel4 = 2;
+    r.levvel6 = 2;
+    ASSERT_TRUE(game::savesystem::save(rt, r));
+    game::unlocklevel6::yes6 = true;
+    auto& sel = menu();
+    rt.frame(0.016f);
+    EXPECT_EQ(sel.levvel4, 2);
+    EXPECT_TRUE(locks[2]->activeSelf());  // only 1 counts as unlocked
+    EXPECT_EQ(sel.levvel6, 1);
+    EXPECT_FALSE(locks[4]->activeSelf());
+    EXPECT_EQ(saved()->levvel4, 2);
+    EXPECT_EQ(saved()->levvel6, 1);
+}
+
+TEST_F(LevelSelect, LoadZoneShowsItsObjectForTheCharacterOnly) {
+    auto& level = rt.newScene("level", 1);
+    auto& shown = level.createObject("Shown");
+    shown.setActive(false);
+    auto& zone = level.createObject("Zone").add<game::loadlevel3>();
+    zone.LOAD = &shown;
+    auto& player = level.createObject("Player");
+    player.setTag("Player");
+    auto& c = player.add<engine::SphereCollider>();
+    rt.frame(0.016f);
+    zone.onEnter(c);
+    zone.onEnter(c);
+    EXPECT_TRUE(shown.activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "progression/menus.h"
+#include "progression/progress_text.h"
+
+namespace {
+
+TEST(ProgressText, GeneralFormatWithTheDeviceSeparator) {
+    struct Case {
+        float op;
+        const char* point;
+    };
+    const Case cases[] = {{0.0f, "0%"},         {0.1f, "11.11111%"}, {0.45f, "50%"},
+                          {0.5f, "55.55556%"},  {0.75f, "83.33334%"}, {0.9f, "100%"},
+                          {0.95f, "100%"},      {1.0f, "100%"}};
+    for (const Case& c : cases) EXPECT_EQ(game::progressText(c.op, '.'), c.point) << c.op;
+    EXPECT_EQ(game::progressText(0.75f, ','), "83,33334%");
+    EXPECT_EQ(game::progressText(0.45f, ','), "50%");
+}
+
+// A scene list of empty scenes, so loads can be watched frame by frame.
+struct EmptyScenes : engine::SceneSource {
+    struct P : engine::PreparedScene {};
+    int sceneCount() const override { return 21; }
+    std::string sceneName(int i) const override { return "s" + std::to_string(i); }
+    std::unique_ptr<engine::PreparedScene> prepare(int, std::string&) override { return std::make_unique<P>(); }
+    bool instantiate(engine::PreparedScene&, engine::Scene& scene, std::string&) override {
+        scene.createObject("root");
+        return true;
+    }
+};
+
+struct Menus : ::testing::Test {
+    engine::Runtime rt{"/tmp/shapes-menus-test"};
+    engine::Object* screen = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Text* text = nullptr;
+
+    game::pausemenuu& pauseMenu() {
+        rt.setSceneSource(std::make_shared<EmptyScenes>());
+        auto& scene = rt.newScene("level", 3);
+        screen = &scene.createObject("Loading");
+        screen->setActive(false);
+        slider = &scene.createObject("Slider").add<engine::Slider>();
+        text = &scene.createObject("Percent").add<engine::Text>();
+        auto& m = scene.createObject("Menu").add<game::pausemenuu>();
+        m.loadingScreen = screen;
+        m.slider = slider;
+        m.progressText = text;
+        return m;
+    }
+};
+
+TEST_F(Menus, LoadingScreenAndFirstPercentageInTheFrameOfTheCall) {
+    auto& m = pauseMenu();
+    rt.frame(0.016f);
+    text->text = "scene text";
+    m.Loadlevel(5);
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_EQ(text->text, "0%");
+    EXPECT_FLOAT_EQ(slider->value, 0.0f);
+    rt.frame(0.016f);  // the file is read: 0.9
+    EXPECT_EQ(text->text, "100%");
+    EXPECT_FLOAT_EQ(slider->value, 1.0f);
+    rt.frame(0.016f);  // replaced
+    EXPECT_EQ(rt.scene()->buildIndex(), 5);
+    EXPECT_EQ(rt.routineCount(), 0u);
+}
+
+TEST_F(Menus, PauseThenLoadLeavesTheNewScenePaused) {
+    auto& m = pauseMenu();
+    rt.frame(0.016f);
+    m.pause();
+    EXPECT_FLOAT_EQ(rt.time().scale, 0.0f);
+    m.Loadlevel(0);
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    ASSERT_EQ(rt.scene()->buildIndex(), 0);
+    EXPECT_FLOAT_EQ(rt.time().scale, 0.0f);
+    float t = rt.time().sinceStart();
+    rt.frame(0.016f);
+    EXPECT_FLOAT_EQ(rt.time().sinceStart(), t);
+    auto& m2 = rt.scene()->createObject("m").add<game::pausemenuu>();
+    m2.resume();
+    EXPECT_FLOAT_EQ(rt.time().scale, 1.0f);
+}
+
+TEST_F(Menus, QuitAsksTheApplicationToQuit) {
+    auto& m = pauseMenu();
+    m.QuitGame();
+    EXPECT_TRUE(rt.quitRequested());
+}
+
+TEST_F(Menus, MissingLoadingScreenStillLoads) {
+    auto& m = pauseMenu();
+    m.loadingScreen = nullptr;
+    m.Loadlevel(2);
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene()->buildIndex(), 2);
+}
+
+}  // namespace
