@@ -1,14 +1,23 @@
 // AudioSource: plays one clip. Clips are WAV files or short synthesised descriptions in
-// content/sounds (chimes, buzzes, hums). Playback advances with real frame time on the
-// audio device; the null device of headless runs advances it by time too, so isPlaying()
-// behaves the same with and without a sound card.
+// content/sounds (chimes, buzzes, hums). Playback advances with real (unscaled) frame time:
+// the audio module keeps each source's playback position on the game thread, whether or
+// not a sound device is open, so isPlaying() behaves the same with and without a sound
+// card, and the device mixes what the sources ask for (see audio_module.h).
+//
+// A source takes part while it is enabled on an active object: becoming active registers
+// it with the runtime's audio module (and starts it when playOnActivate is set), becoming
+// inactive stops it. A missing or broken clip logs one error and plays silence for no time.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 
 namespace engine {
+
+class AudioModule;
+struct AudioClip;
 
 class AudioSource : public Component {
 public:
@@ -36,20 +45,33 @@ public:
     float position_ = 0.0f;
     bool playing_ = false;
     int playCount_ = 0;
+    int stopCount_ = 0;
     void* voice = nullptr;  ///< the device's private data
+    AudioModule* module_ = nullptr;
+    std::shared_ptr<const AudioClip> clip_;  ///< resolved at play()
 };
 
 /// An audio mixer with exposed float parameters. "volume" is in decibels (0 full, -80 silent)
-/// and scales the master output.
+/// and scales the master output. The scene's enabled mixer (the last one enabled) drives the
+/// audio module's master gain.
 class AudioMixer : public Component {
 public:
     float volume = 0.0f;  ///< the exposed parameter "volume", dB
 
-    /// Sets an exposed parameter; false when the mixer has none of that name.
+    /// Sets an exposed parameter; false when the mixer has none of that name. The value is
+    /// kept as given; only the conversion to gain limits it.
     bool setFloat(const std::string& name, float value);
     bool getFloat(const std::string& name, float& value) const;
-    /// Linear gain of the master output from "volume".
+    /// Linear gain of the master output from "volume": 10^(dB/20), 0 at or below -80 dB,
+    /// at most that of +20 dB.
     float masterGain() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    ~AudioMixer() override;
+
+private:
+    AudioModule* module_ = nullptr;
 };
 
 }  // namespace engine

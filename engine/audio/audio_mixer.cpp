@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSilentDb = -80.0f;
+constexpr float kLoudestDb = 20.0f;
+}  // namespace
+
+bool AudioMixer::setFloat(const std::string& name, float v) {
+    if (name != "volume") return false;
+    volume = v;
+    return true;
+}
+
+bool AudioMixer::getFloat(const std::string& name, float& v) const {
+    if (name != "volume") return false;
+    v = volume;
+    return true;
+}
+
+float AudioMixer::masterGain() const {
+    if (!(volume > kSilentDb)) return 0.0f;  // also NaN
+    return std::pow(10.0f, std::min(volume, kLoudestDb) / 20.0f);
+}
+
+void AudioMixer::onEnable() {
+    if (module_) return;
+    module_ = runtime().findModule<AudioModule>();
+    if (module_) module_->addMixer(*this);
+}
+
+void AudioMixer::onDisable() {
+    if (module_) module_->removeMixer(*this);
+    module_ = nullptr;
+}
+
+AudioMixer::~AudioMixer() {
+    if (module_) module_->removeMixer(*this);
+}
+
+}  // namespace engine
