@@ -1,5 +1,6 @@
 #include "engine/render/render_components.h"
 
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -20,6 +21,14 @@ void registerRenderComponents(ComponentRegistry& r) {
         .field("color", &LineRenderer::color)
         .field("emission", &LineRenderer::emission)
         .summary("A line through world-space points.");
+    r.add<Light>("Light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("ambientColor", &Light::ambientColor)
+        .field("ambientIntensity", &Light::ambientIntensity)
+        .field("shadows", &Light::shadows)
+        .field("shadowDistance", &Light::shadowDistance)
+        .summary("The directional key light (along the object's forward) and the ambient light.");
 }
 
 }  // namespace engine

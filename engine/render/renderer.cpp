@@ -1,0 +1,477 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "engine/ads/ads.h"
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/shaders.h"
+#include "engine/render/ui_draw.h"
+
+namespace engine {
+
+static_assert(offsetof(MeshInstance, color) == 64 && offsetof(MeshInstance, emission) == 80 &&
+                  offsetof(MeshInstance, shadowCaster) == 92 && sizeof(MeshInstance) == 96,
+              "the mesh shader reads instances with this layout");
+
+namespace {
+
+using shaders::Program;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+    GLsizei indexCount = 0;
+};
+
+struct LineVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// What the frame needs from the light, with the default when the scene has no Light.
+struct LightSetup {
+    glm::vec3 direction = safeNormalize(glm::vec3(-0.35f, -0.85f, 0.4f));
+    glm::vec3 color{1.0f, 0.95f, 0.87f};
+    glm::vec3 ambientSky{0.73f * 0.55f, 0.8f * 0.55f, 0.9f * 0.55f};
+    bool shadows = true;
+    float shadowDistance = 40.0f;
+};
+
+LightSetup lightSetup(const Light* l) {
+    LightSetup s;
+    if (!l) return s;
+    glm::vec3 f = l->object().forward();
+    if (glm::dot(f, f) > 1e-8f) s.direction = safeNormalize(f);
+    s.color = glm::vec3(l->color.toFloat()) * l->intensity;
+    s.ambientSky = glm::vec3(l->ambientColor.toFloat()) * l->ambientIntensity;
+    s.shadows = l->shadows;
+    s.shadowDistance = std::max(l->shadowDistance, 1.0f);
+    return s;
+}
+
+// The scene's camera settings, or the defaults of a fresh camera at the origin.
+struct SkySetup {
+    glm::vec3 top, horizon;
+    float fog;
+};
+
+GLint uniform(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+
+}  // namespace
+
+struct Renderer::Impl {
+    RenderSettings settings;
+    std::array<GLuint, static_cast<int>(Program::Count)> programs{};
+    std::vector<GpuMesh> meshes;
+    GLuint shadowTex = 0, shadowFbo = 0;
+    GLuint emptyVao = 0, lineVao = 0, lineVbo = 0, transparentVbo = 0;
+    std::vector<GLuint> transparentVaos;  // per mesh, reading transparentVbo
+    UiPainter ui;
+    DrawList list;
+    RenderStats stats;
+    std::vector<LineVertex> lineVertices;
+    std::vector<MeshInstance> transparentInstances;
+    std::unordered_set<std::string> warned;  // unknown mesh names already reported
+    std::string fontError;                   // reported once, on the first frame with a log
+    bool ready = false;
+
+    GLuint prog(Program p) const { return programs[static_cast<std::size_t>(p)]; }
+
+    static void instanceAttributes() {
+        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(shaders::kAttrModel + i);
+            glVertexAttribPointer(shaders::kAttrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 16));
+            glVertexAttribDivisor(shaders::kAttrModel + i, 1);
+        }
+        glEnableVertexAttribArray(shaders::kAttrColor);
+        glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(64));
+        glVertexAttribDivisor(shaders::kAttrColor, 1);
+        glEnableVertexAttribArray(shaders::kAttrEmission);
+        glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(80));
+        glVertexAttribDivisor(shaders::kAttrEmission, 1);
+    }
+
+    void meshVertexAttributes(const GpuMesh& m) {
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(shaders::kAttrPosition);
+        glVertexAttribPointer(shaders::kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(shaders::kAttrNormal);
+        glVertexAttribPointer(shaders::kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    }
+
+    bool init(std::string& error) {
+        for (int i = 0; i < static_cast<int>(Program::Count); ++i) {
+            programs[static_cast<std::size_t>(i)] = shaders::build(static_cast<Program>(i), error);
+            if (!programs[static_cast<std::size_t>(i)]) return false;
+        }
+        glGenBuffers(1, &transparentVbo);
+        for (const auto& name : builtinMeshNames()) {
+            MeshData data = makeBuiltinMesh(name);
+            GpuMesh m;
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ibo);
+            glGenBuffers(1, &m.instances);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            meshVertexAttributes(m);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+            instanceAttributes();
+            // The same mesh reading the shared transparent instance stream.
+            GLuint tvao = 0;
+            glGenVertexArrays(1, &tvao);
+            glBindVertexArray(tvao);
+            meshVertexAttributes(m);
+            glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
+            instanceAttributes();
+            transparentVaos.push_back(tvao);
+            meshes.push_back(m);
+        }
+        glBindVertexArray(0);
+
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &lineVao);
+        glGenBuffers(1, &lineVbo);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        auto stride = static_cast<GLsizei>(sizeof(LineVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(LineVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+        glBindVertexArray(0);
+
+        if (settings.shadowMapSize > 0) {
+            glGenTextures(1, &shadowTex);
+            glBindTexture(GL_TEXTURE_2D, shadowTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &shadowFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+            GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // Without a usable depth target the frame is drawn without shadows.
+                glDeleteFramebuffers(1, &shadowFbo);
+                glDeleteTextures(1, &shadowTex);
+                shadowFbo = shadowTex = 0;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        ui.init(prog(Program::Ui), fontError);
+        ready = true;
+        return true;
+    }
+
+    void release() {
+        ui.releaseGl();
+        for (auto& m : meshes) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+            glDeleteBuffers(1, &m.instances);
+            glDeleteVertexArrays(1, &m.vao);
+        }
+        meshes.clear();
+        for (GLuint v : transparentVaos) glDeleteVertexArrays(1, &v);
+        transparentVaos.clear();
+        GLuint buffers[] = {lineVbo, transparentVbo};
+        glDeleteBuffers(2, buffers);
+        GLuint arrays[] = {emptyVao, lineVao};
+        glDeleteVertexArrays(2, arrays);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (GLuint& p : programs)
+            if (p) glDeleteProgram(p), p = 0;
+        lineVbo = transparentVbo = emptyVao = lineVao = shadowFbo = shadowTex = 0;
+        ready = false;
+    }
+
+    void drawMesh(GLuint vao, int mesh, GLsizei count) {
+        glBindVertexArray(vao);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<std::size_t>(mesh)].indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long long>(meshes[static_cast<std::size_t>(mesh)].indexCount / 3) * count;
+    }
+
+    // A light-space box around the part of the view that gets shadows, moved in whole
+    // texels so shadow edges do not crawl while the camera moves.
+    glm::mat4 shadowMatrix(const View& v, const LightSetup& light) const {
+        float reach = std::min(v.farPlane, light.shadowDistance);
+        float tanY = std::tan(glm::radians(v.fieldOfView) * 0.5f), tanX = tanY * v.aspect;
+        glm::vec3 right = v.rotation * glm::vec3(1, 0, 0), up = v.rotation * glm::vec3(0, 1, 0);
+        std::array<glm::vec3, 8> corners;
+        int k = 0;
+        for (float d : {v.nearPlane, reach})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) corners[static_cast<std::size_t>(k++)] = v.eye + v.forward * d + right * (sx * tanX * d) + up * (sy * tanY * d);
+        glm::vec3 centre(0.0f);
+        for (auto& c : corners) centre += c / 8.0f;
+        float radius = 0.0f;
+        for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+        radius = std::ceil(radius);
+        glm::quat lr = lookRotation(light.direction, std::abs(light.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+        glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lr));
+        glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+        float texel = 2.0f * radius / static_cast<float>(settings.shadowMapSize);
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        float depth = radius + 80.0f;  // casters behind the box still shadow into it
+        glm::mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth, lc.z + radius);
+        return proj * lightView;
+    }
+
+    void buildLines(const View& v) {
+        lineVertices.clear();
+        for (const auto& line : list.lines) {
+            glm::vec4 c(glm::vec3(line.color), line.emission);
+            for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+                glm::vec3 a = line.points[i], b = line.points[i + 1];
+                glm::vec3 side = safeNormalize(glm::cross(b - a, v.eye - (a + b) * 0.5f)) * (line.width * 0.5f);
+                if (side == glm::vec3(0.0f)) continue;
+                LineVertex q[4] = {{a - side, {0, -1}, c}, {b - side, {1, -1}, c}, {b + side, {1, 1}, c}, {a + side, {0, 1}, c}};
+                for (int idx : {0, 1, 2, 0, 2, 3}) lineVertices.push_back(q[idx]);
+            }
+        }
+    }
+
+    void render(Scene* scene, glm::ivec2 size, bool adShowing) {
+        stats = {};
+        if (!ready) return;
+        size = glm::max(size, glm::ivec2(1));
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        Log* log = scene ? &scene->runtime().log() : nullptr;
+
+        float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        Camera* cam = scene ? scene->mainCamera() : nullptr;
+        View view;
+        SkySetup sky{{0.35f, 0.55f, 0.85f}, {0.80f, 0.87f, 0.95f}, 0.0f};
+        if (cam) {
+            view = makeView(*cam, aspect);
+            sky = {cam->skyTop, cam->skyHorizon, std::max(cam->fogDensity, 0.0f)};
+            gatherDrawList(*scene, view, list);
+            if (log)
+                for (auto& name : list.unknownMeshes)
+                    if (warned.insert(name).second) log->warning("unknown mesh '" + name + "', drawn as a box");
+        } else {
+            view.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+            list.clear();
+        }
+        if (log && !fontError.empty()) {
+            log->warning("interface text is not drawn: " + fontError);
+            fontError.clear();
+        }
+        LightSetup light = lightSetup(list.light);
+        glm::mat4 viewProj = view.projection * view.view;
+
+        // Instances go up once for both passes.
+        bool anyOpaque = false;
+        for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+            const auto& group = list.opaque[i];
+            if (group.empty()) continue;
+            anyOpaque = true;
+            glBindBuffer(GL_ARRAY_BUFFER, meshes[i].instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(group.size() * sizeof(MeshInstance)), group.data(), GL_STREAM_DRAW);
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glFrontFace(GL_CW);  // left-handed projections: front faces wind clockwise on screen
+
+        bool shadows = cam && light.shadows && shadowFbo && anyOpaque;
+        glm::mat4 lightMatrix = shadows ? shadowMatrix(view, light) : glm::mat4(1.0f);
+        if (shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);  // thin and open shapes cast from both sides
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            GLuint p = prog(Program::Shadow);
+            glUseProgram(p);
+            glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
+            for (std::size_t i = 0; i < list.opaque.size(); ++i)
+                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        auto meshUniforms = [&](GLuint p) {
+            glUseProgram(p);
+            glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProj[0][0]);
+            glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
+            glUniform3fv(uniform(p, "uEye"), 1, &view.eye[0]);
+            glUniform3fv(uniform(p, "uLightDir"), 1, &light.direction[0]);
+            glUniform3fv(uniform(p, "uLightColor"), 1, &light.color[0]);
+            glUniform3fv(uniform(p, "uAmbientSky"), 1, &light.ambientSky[0]);
+            glm::vec3 ground = light.ambientSky * glm::vec3(0.62f, 0.55f, 0.48f);
+            glUniform3fv(uniform(p, "uAmbientGround"), 1, &ground[0]);
+            glUniform3fv(uniform(p, "uSkyTop"), 1, &sky.top[0]);
+            glUniform3fv(uniform(p, "uSkyHorizon"), 1, &sky.horizon[0]);
+            glUniform1f(uniform(p, "uFogDensity"), sky.fog);
+            glUniform1f(uniform(p, "uShadowOn"), shadows ? 1.0f : 0.0f);
+            float texel = settings.shadowMapSize > 0 ? 1.0f / static_cast<float>(settings.shadowMapSize) : 0.0f;
+            glUniform2f(uniform(p, "uShadowTexel"), texel, texel);
+            glUniform1i(uniform(p, "uShadowMap"), 1);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowTex);
+            glActiveTexture(GL_TEXTURE0);
+        };
+
+        if (cam && anyOpaque) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            meshUniforms(prog(Program::Mesh));
+            for (std::size_t i = 0; i < list.opaque.size(); ++i)
+                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+        }
+
+        // The sky fills what the opaque pass left at the far plane.
+        {
+            GLuint p = prog(Program::Sky);
+            glUseProgram(p);
+            glm::mat4 rotOnly = view.projection * glm::mat4(glm::mat3(view.view));
+            glm::mat4 inv = glm::inverse(rotOnly);
+            glUniformMatrix4fv(uniform(p, "uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
+            glUniform3fv(uniform(p, "uSkyTop"), 1, &sky.top[0]);
+            glUniform3fv(uniform(p, "uSkyHorizon"), 1, &sky.horizon[0]);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            ++stats.triangles;
+        }
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (cam && !list.transparent.empty()) {
+            transparentInstances.clear();
+            for (auto& t : list.transparent) transparentInstances.push_back(t.instance);
+            glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(transparentInstances.size() * sizeof(MeshInstance)),
+                         transparentInstances.data(), GL_STREAM_DRAW);
+            glEnable(GL_CULL_FACE);
+            meshUniforms(prog(Program::Mesh));
+            // Runs of the same mesh share a call; within a call instances draw in order.
+            std::size_t i = 0;
+            while (i < list.transparent.size()) {
+                std::size_t j = i;
+                while (j < list.transparent.size() && list.transparent[j].mesh == list.transparent[i].mesh) ++j;
+                int mesh = list.transparent[i].mesh;
+                glBindVertexArray(transparentVaos[static_cast<std::size_t>(mesh)]);
+                glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
+                auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+                std::size_t base = i * sizeof(MeshInstance);
+                for (GLuint c = 0; c < 4; ++c)
+                    glVertexAttribPointer(shaders::kAttrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
+                glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 64));
+                glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 80));
+                drawMesh(transparentVaos[static_cast<std::size_t>(mesh)], mesh, static_cast<GLsizei>(j - i));
+                i = j;
+            }
+        }
+
+        if (cam && !list.lines.empty()) {
+            buildLines(view);
+            if (!lineVertices.empty()) {
+                GLuint p = prog(Program::Line);
+                glUseProgram(p);
+                glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProj[0][0]);
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(lineVao);
+                glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(LineVertex)), lineVertices.data(),
+                             GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices.size()));
+                ++stats.drawCalls;
+                stats.triangles += static_cast<long long>(lineVertices.size() / 3);
+            }
+        }
+
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        ui.begin(size);
+        if (scene) ui.drawScene(*scene, log);
+        if (adShowing) ui.drawHouseAd();
+        stats.drawCalls += ui.end();
+        stats.triangles += ui.trianglesLastFrame();
+
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    if (const char* e = std::getenv("SHAPES_CONTENT_DIR"); e && *e) impl_->ui.setContentDir(e);
+    else impl_->ui.setContentDir("content");
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::init(std::string& error, const RenderSettings& settings) {
+    if (impl_->ready) return true;
+    impl_->settings = settings;
+    impl_->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 4096);
+    return impl_->init(error);
+}
+
+bool Renderer::ready() const { return impl_->ready; }
+void Renderer::setContentDir(const std::string& dir) { impl_->ui.setContentDir(dir); }
+void Renderer::render(Scene* scene, glm::ivec2 size, bool adShowing) { impl_->render(scene, size, adShowing); }
+void Renderer::render(Runtime& rt, glm::ivec2 size) { impl_->render(rt.scene(), size, houseAdShowing(rt)); }
+const RenderStats& Renderer::lastFrame() const { return impl_->stats; }
+
+void Renderer::release() {
+    if (impl_->ready) impl_->release();
+}
+
+bool houseAdShowing(const Runtime& rt) {
+    if (auto* h = rt.service<HouseAds>(); h && h->showing) return true;
+    if (auto* a = rt.service<AdsService>())
+        if (auto* h = dynamic_cast<HouseAds*>(a); h && h->showing) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+// The look in a few lines: a warm key light with soft (filtered) shadows, a hemisphere
+// ambient from the sky colour above to a darker, warmer ground below, a faint rim light so
+// shapes separate from the background on a small screen, and fog that fades into the sky
+// colour behind each fragment, so distant geometry melts into the horizon.
+//
+// View space is x right, y up, z forward; projections are left-handed, so front faces wind
+// clockwise on screen.
+#include "engine/render/shaders.h"
+
+#include <vector>
+
+namespace engine::shaders {
+namespace {
+
+#define GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+
+// The sky gradient, shared by the sky and the fog so they match exactly.
+#define SKY_FUNCTION                                                                  \
+    "uniform vec3 uSkyTop;\n"                                                         \
+    "uniform vec3 uSkyHorizon;\n"                                                     \
+    "vec3 skyColor(vec3 dir) {\n"                                                     \
+    "    float y = dir.y;\n"                                                          \
+    "    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6));\n" \
+    "    return uSkyHorizon * mix(1.0, 0.82, clamp(-y * 2.5, 0.0, 1.0));\n"        \
+    "}\n"
+
+constexpr const char* kMeshVs = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // Cofactor matrix: the inverse transpose up to a scale, right for non-uniform scaling.
+    mat3 m = mat3(aModel);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal;
+    vWorld = world.xyz;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    vShadow = uLightMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFs = GLSL_HEADER "precision highp sampler2DShadow;\n" SKY_FUNCTION R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vShadow;
+uniform vec3 uEye;
+uniform vec3 uLightDir;     // direction the light travels
+uniform vec3 uLightColor;   // colour * intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uFogDensity;
+uniform float uShadowOn;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float shadowFactor(vec3 n, vec3 l) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, -l), 0.0, 1.0);
+    p.z -= 0.0015 + 0.004 * slope;
+    // Four bilinear comparison taps on a rotated grid: a soft, cheap penumbra.
+    vec2 t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    if (dot(n, v) < 0.0) n = -n;  // planes and open shapes seen from behind
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    float shadow = shadowFactor(n, uLightDir);
+    // Slightly wrapped diffuse keeps the terminator soft.
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0) * shadow;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.18 * shadow * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    vec3 albedo = vColor.rgb;
+    vec3 c = albedo * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim * 0.6 + vEmission;
+    float fog = 1.0 - exp(-uFogDensity * dist);
+    c = mix(c, skyColor(-v), clamp(fog, 0.0, 1.0));
+    fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kShadowVs = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uLightMatrix;
+void main() {
+    // Instances that cast no shadow are moved outside the light's box.
+    gl_Position = aEmission.w > 0.5 ? uLightMatrix * (aModel * vec4(aPosition, 1.0)) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+constexpr const char* kShadowFs = GLSL_HEADER R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kSkyVs = GLSL_HEADER R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDir;
+void main() {
+    // One triangle covering the screen, on the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = GLSL_HEADER SKY_FUNCTION R"(
+in vec3 vDir;
+out vec4 fragColor;
+void main() { fragColor = vec4(skyColor(normalize(vDir)), 1.0); }
+)";
+
+constexpr const char* kLineVs = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFs = GLSL_HEADER R"(
+in vec2 vUv;      // y: -1..1 across the beam
+in vec4 vColor;   // rgb: colour, a: glow strength
+out vec4 fragColor;
+void main() {
+    float across = abs(vUv.y);
+    float core = 1.0 - smoothstep(0.15, 0.45, across);
+    float glow = 1.0 - smoothstep(0.2, 1.0, across);
+    vec3 c = vColor.rgb * (0.75 + 0.5 * vColor.a) + vec3(core * 0.55 * min(vColor.a, 1.0));
+    fragColor = vec4(min(c, vec3(1.0)), clamp(glow * 0.85 + core, 0.0, 1.0));
+}
+)";
+
+constexpr const char* kUiVs = GLSL_HEADER R"(
+layout(location = 0) in vec2 aPos;    // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;  // pixels from the element's centre
+layout(location = 4) in vec4 aShape;  // half size x, y (pixels), kind, unused
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 rect, 1 rounded, 2 circle, 3 ring, 4 heart, 5 lock, 6 arrow, 7 star,
+// 10 text (distance-field atlas), 11 image (RGBA texture). See ui_draw.cpp.
+constexpr const char* kUiFs = GLSL_HEADER R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+float sdBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
+                    dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// Signed distance in pixels; negative inside.
+float shapeDistance(vec2 p, vec2 halfSize, int kind) {
+    float s = min(halfSize.x, halfSize.y);
+    vec2 q = p / s;  // unit space: the shorter halfSize side is 1
+    if (kind == 0) return sdBox(p, halfSize, 0.0);
+    if (kind == 1) return sdBox(p, halfSize, s * 0.35);
+    if (kind == 2) return (length(q) - 1.0) * s;
+    if (kind == 3) return (abs(length(q) - 0.82) - 0.18) * s;
+    if (kind == 4) return sdHeart(q * 0.56 + vec2(0.0, 0.552)) / 0.56 * s;
+    if (kind == 5) {
+        float body = sdBox(q - vec2(0.0, -0.3), vec2(0.78, 0.62), 0.14);
+        vec2 a = q - vec2(0.0, 0.3);
+        float arc = a.y > 0.0 ? abs(length(a) - 0.48) - 0.14 : abs(abs(a.x) - 0.48) - 0.14;
+        float hole = length(q - vec2(0.0, -0.25)) - 0.16;
+        return max(min(body, arc), -hole) * s;
+    }
+    if (kind == 6) {
+        // Points right (+x): a shaft and a triangular head.
+        float shaft = sdBox(q - vec2(-0.35, 0.0), vec2(0.55, 0.2), 0.05);
+        float head = sdTriangle(q, vec2(0.95, 0.0), vec2(0.1, 0.7), vec2(0.1, -0.7));
+        return min(shaft, head) * s;
+    }
+    if (kind == 7) return sdStar5(q + vec2(0.0, 0.09), 0.98, 0.45) * s;
+    return sdBox(p, halfSize, 0.0);
+}
+
+void main() {
+    int kind = int(vShape.z + 0.5);
+    if (kind == 10) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
+    if (kind == 11) {
+        fragColor = texture(uTexture, vUv) * vColor;
+        return;
+    }
+    float d = shapeDistance(vLocal, vShape.xy, kind);
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+struct Sources {
+    const char* vs;
+    const char* fs;
+};
+constexpr Sources kSources[] = {
+    {kMeshVs, kMeshFs}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs}, {kUiVs, kUiFs},
+};
+
+GLuint compile(GLenum type, const char* text, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+const char* vertexSource(Program p) { return kSources[static_cast<int>(p)].vs; }
+const char* fragmentSource(Program p) { return kSources[static_cast<int>(p)].fs; }
+
+GLuint build(Program p, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(p), error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource(p), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(prog, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+}  // namespace engine::shaders
