@@ -139,7 +139,8 @@ private:
 std::string contentRelative(const std::string& dir, const std::string& given) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_regular_file(given, ec) && !fs::is_regular_file(fs::path(dir) / given, ec)) {
+    bool onDisk = fs::path(given).is_absolute() || (!fs::is_regular_file(fs::path(dir) / given, ec) && fs::is_regular_file(given, ec));
+    if (onDisk) {
         fs::path rel = fs::relative(fs::absolute(given, ec), fs::absolute(dir, ec), ec);
         if (!ec && !rel.empty() && rel.generic_string().rfind("..", 0) != 0) return rel.generic_string();
     }

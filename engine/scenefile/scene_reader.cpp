@@ -514,6 +514,10 @@ bool SceneReader::resolveRef(FieldKind kind, const FieldInfo& field, const Compo
     if (auto hash = text.rfind('#'); hash != std::string::npos) {
         path = text.substr(0, hash);
         typeName = text.substr(hash + 1);
+        if (typeName.empty()) {
+            error(ctx, ptr, where + "'" + text + "' needs a component class after '#'");
+            return false;
+        }
         if (kind == FieldKind::ObjectRef) {
             error(ctx, ptr, where + "an object reference is a path without '#" + typeName + "'");
             return false;
