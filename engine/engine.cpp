@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/ads/ads_module.h"
 #include "engine/anim/anim_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/runtime.h"
@@ -20,6 +21,7 @@ void installEngine(Runtime& rt) {
     rt.addModule(makePhysicsModule());
     rt.addModule(makeAnimationModule());
     rt.addModule(makeAudioModule());
+    rt.addModule(makeAdsModule(rt));
 }
 
 }  // namespace engine
