@@ -5,6 +5,7 @@
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/services.h"
+#include "progression/show_hide.h"
 #include "progression/unlock_level.h"
 
 namespace game {
@@ -70,6 +71,12 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .field("lastshowIntTime", &adsinterstitial::lastshowIntTime)
         .method("showInterstitial", &adsinterstitial::showInterstitial)
         .summary("Requests an interstitial advertisement at most once per 250 s of game time.");
+    r.add<ShowHide>("ShowHide")
+        .field("target", &ShowHide::target)
+        .method("show", &ShowHide::show)
+        .method("hide", &ShowHide::hide)
+        .method("toggle", &ShowHide::toggle)
+        .summary("Shows or hides an object (default: its own) when a button calls show, hide or toggle.");
     r.add<ProfileStore>("ProfileStore")
         .field("fileName", &ProfileStore::fileName)
         .summary("General key-value store in the data folder, loaded at activation and written at quit.");
