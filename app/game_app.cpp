@@ -3,6 +3,13 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "engine/anim/content_path.h"
+#if SHAPES_HAVE_GL
+#include "engine/render/screenshot.h"
+#endif
+#if SHAPES_HAVE_WINDOW
+#include "engine/platform/sdl_platform.h"
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,17 +114,63 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     if (!platform.hasWindow() && !pilot)
         std::printf("headless run: %d frames of scene %d (%s)\n", frame, rt.scene() ? rt.scene()->buildIndex() : -1,
                     rt.scene() ? rt.scene()->name().c_str() : "none");
+    int code = 0;
     if (pilot && !pilot->finished()) {
         std::printf("autopilot: stopped after %d frames before the script ended\n", frame);
-        return 1;
+        code = 1;
+    } else if (pilot && !pilot->succeeded()) {
+        code = 1;
     }
-    return pilot && !pilot->succeeded() ? 1 : 0;
+    if (!o.screenshot.empty()) {
+#if SHAPES_HAVE_GL
+        std::string error;
+        glm::ivec2 size(o.width ? o.width : 1280, o.height ? o.height : 720);
+        if (!engine::renderScreenshot(rt, size.x, size.y, o.screenshot, error)) {
+            std::fprintf(stderr, "game: cannot write the screenshot: %s\n", error.c_str());
+            return code ? code : 1;
+        }
+        std::printf("screenshot: %s (%dx%d)\n", o.screenshot.c_str(), size.x, size.y);
+#else
+        std::fprintf(stderr, "game: this build has no renderer, so it cannot take screenshots\n");
+        return code ? code : 1;
+#endif
+    }
+    return code;
+}
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
 }
 
 int runGame(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
+    // A screenshot run renders offscreen at the end; it needs no window.
+    bool wantWindow = !o.headless && o.screenshot.empty() && (o.windowed || displayAvailable());
+#if SHAPES_HAVE_WINDOW
+    if (wantWindow) {
+        engine::WindowOptions w;
+        w.size = glm::ivec2(o.width, o.height);
+        w.fullscreen = o.fullscreen;
+        w.contentDir = findContentDir(o);
+        engine::SdlPlatform window(w);
+        if (window.ok()) return play(o, rt, window);
+        if (o.windowed) {
+            std::fprintf(stderr, "game: cannot open a window: %s\n", window.error().c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "game: no window (%s); running headless\n", window.error().c_str());
+    }
+#else
+    if (o.windowed) {
+        std::fprintf(stderr, "game: this build has no desktop backend; run with --headless\n");
+        return 1;
+    }
+#endif
+    (void)wantWindow;
     engine::HeadlessPlatform platform(glm::ivec2(o.width ? o.width : 1280, o.height ? o.height : 720));
     return play(o, rt, platform);
 }
@@ -125,6 +178,7 @@ int runGame(const Options& o) {
 }  // namespace
 
 int run(const Options& o) {
+    engine::setContentDir(findContentDir(o));
     if (o.command == "check") return runCheck(o);
     if (o.command == "schema") return runSchema(o);
     return runGame(o);
