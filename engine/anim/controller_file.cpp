@@ -159,7 +159,7 @@ private:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             std::string p = at(ptr, it.key());
             const json& e = it.value();
-            checkKeys(e, p, {"length", "loop", "ease", "curves", "root"});
+            checkKeys(e, p, {"length", "loop", "ease", "curves", "root", "rootEase"});
             AnimClip clip;
             clip.name = it.key();
             Ease clipEase = e.contains("ease") ? ease(e["ease"], at(p, "ease")) : Ease::Linear;
@@ -198,7 +198,7 @@ private:
             }
             if (e.contains("root")) {
                 clip.root.keys = keyList<glm::vec3>(e["root"], at(p, "root"), vec3);
-                clip.root.ease = clipEase;
+                clip.root.ease = e.contains("rootEase") ? ease(e["rootEase"], at(p, "rootEase")) : Ease::Linear;
                 lastKey = std::max(lastKey, clip.root.keys.back().t);
             }
             if (e.contains("length")) {
