@@ -7,6 +7,8 @@
 // A source takes part while it is enabled on an active object: becoming active registers
 // it with the runtime's audio module (and starts it when playOnActivate is set), becoming
 // inactive stops it. A missing or broken clip logs one error and plays silence for no time.
+// Without an audio module (a bare runtime in a unit test) nothing advances playback: a
+// played source stays playing until stopped.
 #pragma once
 
 #include <memory>

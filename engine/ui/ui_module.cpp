@@ -2,6 +2,7 @@
 // per scene (a SceneSystem), so a scene change drops presses that belonged to the old one.
 #include "engine/ui/ui_module.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/ads/ads.h"
@@ -33,6 +34,14 @@ struct PointerRouting : SceneSystem {
     std::unordered_map<int, Ref<Object>> pressed;  // pointer id -> element that got the press
 };
 
+void releasePointer(Scene& scene, PointerRouting& routing, int pointer, const PointerEvent& e) {
+    auto it = routing.pressed.find(pointer);
+    if (it == routing.pressed.end()) return;
+    Ref<Object> target = it->second;
+    routing.pressed.erase(it);
+    if (target) scene.sendPointerUp(*target, e);
+}
+
 class UiModule : public Module {
 public:
     void dispatchInput(Scene& scene, const std::vector<InputEvent>& events) override {
@@ -43,7 +52,8 @@ public:
             const PointerEvent pe{e.pointer, e.position};
             switch (e.kind) {
                 case K::PointerDown: {
-                    routing.pressed.erase(e.pointer);
+                    // A pointer pressed again without a release we saw: let its element go first.
+                    releasePointer(scene, routing, e.pointer, pe);
                     if (ads && ads->capturesPointer()) break;
                     if (Object* target = uiPressTarget(scene, e.position)) {
                         routing.pressed[e.pointer] = Ref<Object>(target);
@@ -57,12 +67,13 @@ public:
                         if (Object* target = it->second.get()) scene.sendPointerDrag(*target, pe);
                     break;
                 }
-                case K::PointerUp: {
-                    auto it = routing.pressed.find(e.pointer);
-                    if (it == routing.pressed.end()) break;
-                    Ref<Object> target = it->second;
-                    routing.pressed.erase(it);
-                    if (target) scene.sendPointerUp(*target, pe);
+                case K::PointerUp: releasePointer(scene, routing, e.pointer, pe); break;
+                case K::FocusLost: {
+                    // Releases will not come while the window is away: let every pressed element go.
+                    std::vector<int> ids;
+                    for (auto& [id, target] : routing.pressed) ids.push_back(id);
+                    std::sort(ids.begin(), ids.end());
+                    for (int id : ids) releasePointer(scene, routing, id, PointerEvent{id, scene.runtime().input().mousePosition()});
                     break;
                 }
                 default: break;

@@ -78,6 +78,15 @@ TEST_F(Routing, TwoFingersAreRoutedIndependently) {
     EXPECT_EQ(b.events, (std::vector<std::string>{"down1", "drag1", "up1"}));
 }
 
+TEST_F(Routing, LosingFocusReleasesEveryPressedElement) {
+    auto& a = element("a", {0, 0}, {100, 100}).add<PointerLog>();
+    frame();
+    frame({InputEvent::down(0, {50, 50}), InputEvent::down(-1, {60, 60})});
+    frame({InputEvent{InputEvent::Kind::FocusLost}});
+    up(0, {50, 50});  // the late release goes nowhere
+    EXPECT_EQ(a.events, (std::vector<std::string>{"down0", "down-1", "up-1", "up0"}));
+}
+
 TEST_F(Routing, ElementDestroyedWhilePressedGetsNothingAndNothingCrashes) {
     auto& o = element("a", {0, 0}, {100, 100});
     o.add<PointerLog>();
