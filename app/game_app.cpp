@@ -123,10 +123,10 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     }
     if (!o.screenshot.empty()) {
 #if SHAPES_HAVE_GL
-        std::string error;
+        std::string why;
         glm::ivec2 size(o.width ? o.width : 1280, o.height ? o.height : 720);
-        if (!engine::renderScreenshot(rt, size.x, size.y, o.screenshot, error)) {
-            std::fprintf(stderr, "game: cannot write the screenshot: %s\n", error.c_str());
+        if (!engine::renderScreenshot(rt, size.x, size.y, o.screenshot, why)) {
+            std::fprintf(stderr, "game: cannot write the screenshot: %s\n", why.c_str());
             return code ? code : 1;
         }
         std::printf("screenshot: %s (%dx%d)\n", o.screenshot.c_str(), size.x, size.y);
