@@ -1,0 +1,180 @@
+// Pictures drawn offscreen and checked pixel by pixel. Each test skips, with the reason,
+// when the machine can make no GL context at all.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/ads/ads.h"
+#include "engine/core/camera.h"
+#include "engine/core/runtime.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/ui.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+constexpr int W = 160, H = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class PixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!engine::ensureGlContext(error)) GTEST_SKIP() << "no GL context on this machine: " << error;
+        rt.log().capture();
+    }
+
+    engine::Runtime rt{::testing::TempDir() + "/render-pixels"};
+    engine::Scene& scene = rt.newScene("pixels");
+    std::vector<std::uint8_t> rgba;
+
+    // A camera at (0, 1, -5) looking along +z, with no fog.
+    engine::Camera& camera() {
+        auto& o = scene.createObject("Camera");
+        o.setTag("MainCamera");
+        o.setLocalPosition({0, 1, -5});
+        auto& c = o.add<engine::Camera>();
+        c.fogDensity = 0.0f;
+        return c;
+    }
+    engine::MeshRenderer& box(glm::vec3 pos, engine::Color32 color, glm::vec3 scale = glm::vec3(1.0f)) {
+        auto& o = scene.createObject("Box");
+        o.setLocalPosition(pos);
+        o.setLocalScale(scale);
+        auto& m = o.add<engine::MeshRenderer>();
+        m.color = color;
+        return m;
+    }
+    engine::Image& cornerImage(const std::string& sprite, engine::Color32 tint) {
+        auto& o = scene.createObject("Corner");
+        auto& r = o.add<engine::UiRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+        r.size = {40, 40};
+        r.scale = 1.0f;
+        auto& img = o.add<engine::Image>();
+        img.sprite = sprite;
+        img.color = tint;
+        return img;
+    }
+    void draw() {
+        std::string error;
+        ASSERT_TRUE(engine::renderToPixels(rt, W, H, rgba, error)) << error;
+        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(W * H * 4));
+    }
+    // (x, y) from the top-left corner, as in the picture.
+    Rgb at(int x, int y) const {
+        const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(PixelTest, SkyRedBoxAndTintedCornerImage) {
+    auto& cam = camera();
+    cam.skyTop = cam.skyHorizon = {0.2f, 0.4f, 0.8f};
+    box({0, 1, 0}, {220, 20, 20, 255});
+    cornerImage("rect", {0, 255, 0, 255});
+    draw();
+    expectNear(at(W / 2, 1), {51, 102, 204}, 3, "sky at the top");
+    Rgb centre = at(W / 2, H / 2);
+    EXPECT_GT(centre.r, 120) << "red box in the middle";
+    EXPECT_LT(centre.g, 70);
+    EXPECT_LT(centre.b, 70);
+    EXPECT_GT(centre.r, 2 * centre.g);
+    expectNear(at(5, H - 6), {0, 255, 0}, 1, "image tint in the bottom-left corner");
+    expectNear(at(45, H - 6), {51, 102, 204}, 40, "beside the image: not tinted");
+}
+
+TEST_F(PixelTest, SkyGradientRunsFromHorizonUpToTop) {
+    auto& cam = camera();
+    cam.skyTop = {0.0f, 0.0f, 1.0f};
+    cam.skyHorizon = {1.0f, 1.0f, 1.0f};
+    cam.object().setLocalRotation(engine::eulerDegrees({-20, 0, 0}));  // pitched up: more sky
+    draw();
+    Rgb top = at(W / 2, 0), low = at(W / 2, H - 1);
+    EXPECT_LT(top.r, low.r);  // bluer at the top, whiter near the horizon
+    EXPECT_GT(top.b, 200);
+}
+
+TEST_F(PixelTest, TransparentBoxBlendsOverWhatIsBehind) {
+    camera();
+    box({0, 1, 2}, {220, 20, 20, 255}, glm::vec3(3.0f));
+    box({0, 1, -2}, {20, 20, 220, 128});
+    draw();
+    Rgb c = at(W / 2, H / 2);
+    EXPECT_GT(c.r, 50) << "red shows through";
+    EXPECT_GT(c.b, 50) << "blue in front";
+}
+
+TEST_F(PixelTest, BuiltInSpritesAreShapesInsideTheirRectangle) {
+    camera();
+    cornerImage("circle", {255, 0, 255, 255});
+    draw();
+    expectNear(at(20, H - 21), {255, 0, 255}, 1, "centre of the circle");
+    Rgb corner = at(1, H - 2);
+    EXPECT_LT(corner.g + 255 - corner.r, 500) << "rectangle corner outside the circle";
+    EXPECT_GT(corner.g, 100);
+}
+
+TEST_F(PixelTest, WithoutACameraTheSkyAndInterfaceStillDraw) {
+    cornerImage("rect", {255, 255, 0, 128});
+    draw();
+    Rgb sky = at(W / 2, H / 2);
+    EXPECT_GT(sky.b, 150);
+    Rgb tinted = at(5, H - 6);
+    EXPECT_GT(tinted.r, 180);  // half yellow over the sky
+    EXPECT_LT(tinted.b, sky.b);
+}
+
+TEST_F(PixelTest, HouseAdCoversEverything) {
+    camera();
+    cornerImage("rect", {0, 255, 0, 255});
+    auto ads = std::make_shared<engine::HouseAds>();
+    rt.setService<engine::HouseAds>(ads);
+    ads->show("video");
+    draw();
+    Rgb corner = at(5, H - 6);
+    EXPECT_LT(corner.g, 40) << "the green image is under the dark panel";
+}
+
+TEST_F(PixelTest, ScreenshotWritesAPngOfTheAskedSize) {
+    camera();
+    box({0, 1, 0}, {220, 20, 20, 255});
+    std::string path = ::testing::TempDir() + "/render-shot.png", error;
+    std::filesystem::remove(path);
+    ASSERT_TRUE(engine::renderScreenshot(rt, 64, 48, path, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    const unsigned char* mid = pixels + (24 * 64 + 32) * 4;
+    EXPECT_GT(mid[0], 2 * mid[1]);
+    stbi_image_free(pixels);
+}
+
+TEST_F(PixelTest, BadSizesAndPathsAreErrors) {
+    camera();
+    std::string error;
+    EXPECT_FALSE(engine::renderToPixels(rt, 0, 10, rgba, error));
+    EXPECT_NE(error.find("size"), std::string::npos);
+    error.clear();
+    EXPECT_FALSE(engine::renderScreenshot(rt, 8, 8, "/nonexistent-dir/x.png", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
