@@ -89,12 +89,12 @@ struct Condition {
 struct Transition {
     int to = -1;
     std::vector<Condition> conditions;
-    bool hasExitTime = false;
+    bool usesExitTime = false;
     float exitTime = 0.0f;      ///< source normalised time
     float duration = 0.0f;      ///< cross-fade, seconds of animation time
     bool reverseOffset = false; ///< destination starts at 1 - source normalised time
     float offset = 0.0f;        ///< destination normalised start time otherwise
-    bool canTransitionToSelf = false;  ///< any-state transitions only
+    bool restart = false;  ///< from-any transitions only
 };
 
 struct StateDef {
@@ -114,7 +114,7 @@ struct LayerDef {
     std::vector<bool> pathInMask;      ///< per controller path; all true without a mask
     int defaultState = 0;
     std::vector<StateDef> states;
-    std::vector<Transition> anyState;  ///< checked before the current state's own
+    std::vector<Transition> fromAny;  ///< checked before the current state's own
 };
 
 struct AnimatorController {

@@ -337,7 +337,7 @@ private:
     }
 
     Transition readTransition(const json& v, const std::string& ptr, const json& states, bool any) const {
-        if (any) checkKeys(v, ptr, {"to", "conditions", "duration", "offset", "canTransitionToSelf"});
+        if (any) checkKeys(v, ptr, {"to", "conditions", "duration", "offset", "restart"});
         else checkKeys(v, ptr, {"to", "conditions", "exitTime", "duration", "offset"});
         Transition t;
         if (!v.contains("to")) throw FileError(ptr, "missing 'to'");
@@ -361,11 +361,11 @@ private:
             for (std::size_t i = 0; i < cs.size(); ++i) t.conditions.push_back(readCondition(cs[i], at(cp, i)));
         }
         if (v.contains("exitTime")) {
-            t.hasExitTime = true;
+            t.usesExitTime = true;
             t.exitTime = number(v["exitTime"], at(ptr, "exitTime"));
             if (t.exitTime < 0.0f) throw FileError(at(ptr, "exitTime"), "exit time is negative");
         }
-        if (t.conditions.empty() && !t.hasExitTime) throw FileError(ptr, "a transition needs conditions or an exit time");
+        if (t.conditions.empty() && !t.usesExitTime) throw FileError(ptr, "a transition needs conditions or an exit time");
         if (v.contains("duration")) {
             t.duration = number(v["duration"], at(ptr, "duration"));
             if (t.duration < 0.0f) throw FileError(at(ptr, "duration"), "duration is negative");
@@ -379,7 +379,7 @@ private:
                 t.offset = number(o, at(ptr, "offset"));
             }
         }
-        if (v.contains("canTransitionToSelf")) t.canTransitionToSelf = boolean(v["canTransitionToSelf"], at(ptr, "canTransitionToSelf"));
+        if (v.contains("restart")) t.restart = boolean(v["restart"], at(ptr, "restart"));
         return t;
     }
 
@@ -388,7 +388,7 @@ private:
         for (std::size_t li = 0; li < list.size(); ++li) {
             std::string p = at(ptr, li);
             const json& e = list[li];
-            checkKeys(e, p, {"name", "weight", "mask", "default", "states", "anyState"});
+            checkKeys(e, p, {"name", "weight", "mask", "default", "states", "fromAny"});
             LayerDef layer;
             layer.name = e.contains("name") ? string(e["name"], at(p, "name")) : "Layer " + std::to_string(li);
             if (e.contains("weight")) {
@@ -448,11 +448,11 @@ private:
                 if (it == layer.states.end()) throw FileError(at(p, "default"), "unknown state '" + d + "'");
                 layer.defaultState = static_cast<int>(it - layer.states.begin());
             }
-            if (e.contains("anyState")) {
-                const json& ts = e["anyState"];
-                std::string tp = at(p, "anyState");
+            if (e.contains("fromAny")) {
+                const json& ts = e["fromAny"];
+                std::string tp = at(p, "fromAny");
                 if (!ts.is_array()) throw FileError(tp, "expected a list of transitions");
-                for (std::size_t ti = 0; ti < ts.size(); ++ti) layer.anyState.push_back(readTransition(ts[ti], at(tp, ti), states, true));
+                for (std::size_t ti = 0; ti < ts.size(); ++ti) layer.fromAny.push_back(readTransition(ts[ti], at(tp, ti), states, true));
             }
             c_.layers.push_back(std::move(layer));
         }

@@ -105,7 +105,7 @@ glm::vec3 leavesRoot(const AnimatorController& c, const std::vector<Leaf>& leave
 }
 
 bool exitReached(const Transition& t, bool loops, double prev, double now) {
-    if (!t.hasExitTime) return true;
+    if (!t.usesExitTime) return true;
     const double e = t.exitTime;
     if (loops && e < 1.0) return now >= e && std::floor(now - e) > std::floor(prev - e);
     return now >= e;
@@ -176,8 +176,8 @@ glm::vec3 AnimatorState::advance(const AnimatorController& c, std::vector<Animat
 
         // At most one transition per layer and step; the first that may fire wins.
         const Transition* fire = nullptr;
-        for (const Transition& t : layer.anyState) {
-            if (t.to == run.state && !t.canTransitionToSelf) continue;
+        for (const Transition& t : layer.fromAny) {
+            if (t.to == run.state && !t.restart) continue;
             if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](auto& k) { return holds(k, params); })) {
                 fire = &t;
                 break;

@@ -3,7 +3,7 @@
 // placements. The controller it runs on is shared and never changed.
 //
 // Order within one step (advance): per layer, the current state's reset triggers are
-// cleared, the states' times advance, then at most one transition fires (any-state
+// cleared, the states' times advance, then at most one transition fires (from-any
 // transitions first, then the current state's own in file order; the current state's own
 // are not checked during a cross-fade). Root motion comes from layer 0 only. The pose
 // (applyPose) is computed afterwards from the new times, layer by layer.
