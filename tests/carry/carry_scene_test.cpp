@@ -1,0 +1,166 @@
+// Scene tests: a level built from the real prefabs (character, controls, shape), driven
+// through touch events on the on-screen controls, as a player's fingers would.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/autopilot.h"
+#include "app/game_app.h"
+#include "carry/carry_controller.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scenefile/scene_files.h"
+#include "engine/ui/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A floor, a camera, the character with its orbit input, the controls under /HUD and one
+// box with a pickupbox controller at `box`.
+std::string levelJson(glm::vec3 box) {
+    auto v = [](glm::vec3 p) {
+        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+    };
+    return R"({
+  "scene": "Carry walk",
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -8], "rotation": [35, 0, 0],
+      "components": [ { "type": "Camera" } ] },
+    { "name": "Floor", "position": [0, -0.5, 0], "scale": [40, 1, 40],
+      "components": [ { "type": "BoxCollider" } ] },
+    { "name": "HUD", "children": [ { "prefab": "prefabs/controls.json", "name": "Controls" } ] },
+    { "prefab": "prefabs/character.json", "position": [0, 0, 0],
+      "components": [ { "type": "ThirdPersonInput", "LeftJoystick": "/HUD/Controls/Joystick",
+                        "Button": "/HUD/Controls/Pose1", "Button2": "/HUD/Controls/Pose2",
+                        "TouchField": "/HUD/Controls/TouchField" } ] },
+    { "prefab": "prefabs/shape-box.json", "name": "Box1", "tag": "box1", "position": )" +
+           v(box) + R"(,
+      "components": [ { "type": "pickupbox", "item": ".", "tempParent": "/Player/CarryParent",
+                        "guide": "/Player/CarryParent/CarryPoint",
+                        "Button3": "/HUD/Controls/Take", "Button4": "/HUD/Controls/Throw" } ] }
+  ]
+})";
+}
+
+struct CarryLevel : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("shapes-carry-scene-" + std::to_string(::getpid()));
+    engine::Runtime rt{(dir / "data").string()};
+    engine::Object* box = nullptr;
+    engine::Object* carryPoint = nullptr;
+
+    ~CarryLevel() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    /// Writes the level into a content folder beside the real prefabs and loads it.
+    void load(glm::vec3 boxAt) {
+        const char* src = std::getenv("SHAPES_SOURCE_DIR");
+        ASSERT_NE(src, nullptr);
+        fs::path content = dir / "content";
+        fs::create_directories(content / "scenes");
+        for (const char* shared : {"prefabs", "controllers", "sounds", "sprites", "settings.json"})
+            if (fs::exists(fs::path(src) / "content" / shared))
+                fs::copy(fs::path(src) / "content" / shared, content / shared, fs::copy_options::recursive);
+        std::ofstream(content / "scenes.json") << R"({ "scenes": ["scenes/carry-walk.json"] })";
+        std::ofstream(content / "scenes" / "carry-walk.json") << levelJson(boxAt);
+
+        engine::resetClassValues();
+        rt.log().capture();
+        app::installGame(rt);
+        if (!rt.registry().find("RigidBody"))
+            GTEST_SKIP() << "needs the physics components: engine/physics/physics_stub.cpp is still the placeholder "
+                            "(no RigidBody or colliders for scene files)";
+        rt.setSceneSource(engine::makeSceneSource(rt, content.string()));
+        std::string error;
+        ASSERT_TRUE(rt.loadSceneNow(0, error)) << error;
+        box = rt.scene()->findPath("Box1");
+        carryPoint = rt.scene()->findPath("Player/CarryParent/CarryPoint");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(carryPoint, nullptr);
+        frame();
+    }
+    void frame(const std::vector<engine::InputEvent>& events = {}) { rt.frame(1.0f / 60.0f, events); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void tap(const char* path) {
+        auto* element = rt.scene()->findPath(path);
+        ASSERT_NE(element, nullptr) << path;
+        glm::vec2 at = element->find<engine::UiRect>()->screenRect(rt.screenSize()).center();
+        frame({engine::InputEvent::down(3, at)});
+        frame({engine::InputEvent::up(3, at)});
+    }
+    bool held() const { return box->parent() && box->parent()->name() == "CarryParent"; }
+    bool physicsIsReal() {
+        engine::RaycastHit hit;
+        return engine::raycast(*rt.scene(), {0, 5, 0}, {0, -1, 0}, hit, 10.0f);
+    }
+};
+
+TEST_F(CarryLevel, TapOnTakePicksUpTheBoxInReachAndThrowLetsItGo) {
+    ASSERT_NO_FATAL_FAILURE(load({0, 0.4f, 2.0f}));
+    if (IsSkipped()) return;  // 1.3 from the carry point; pickupbox reaches 2.5
+    tap("HUD/Controls/Take");
+    frames(3);
+    ASSERT_TRUE(held()) << "the tap reached the take button and the box was taken";
+    EXPECT_NEAR(glm::distance(box->worldPosition(), carryPoint->worldPosition()), 0.0f, 1e-4f);
+    EXPECT_FALSE(box->find<engine::AudioSource>()->mute) << "the hum plays while the request stands";
+
+    tap("HUD/Controls/Throw");
+    frames(3);
+    EXPECT_FALSE(held());
+    EXPECT_EQ(box->parent(), nullptr);
+    EXPECT_TRUE(box->find<engine::RigidBody>()->useGravity);
+    EXPECT_EQ(rt.log().count("Trying to throw"), 1);
+}
+
+TEST_F(CarryLevel, WalkToTheBoxCarryItAndDropItOnTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(load({0, 0.4f, 6.0f}));
+    if (IsSkipped()) return;
+    if (!physicsIsReal())
+        GTEST_SKIP() << "needs the physics world: engine/physics/physics_stub.cpp is still the placeholder "
+                        "(rays hit nothing, bodies neither fall nor walk)";
+
+    fs::path script = dir / "walk.json";
+    std::ofstream(script) << R"({ "name": "carry walk", "steps": [
+        {"walk": [0, 3.8], "within": 0.4}, {"take": "Box1"}, {"carryTo": [4, 4]},
+        {"throw": "Box1"}, {"wait": 2} ] })";
+    std::string error;
+    auto pilot = app::Autopilot::load(script.string(), error);
+    ASSERT_TRUE(pilot) << error;
+
+    float worstOffset = 0.0f;
+    glm::vec3 heldFrom{0.0f};
+    bool wasHeld = false;
+    float carriedDistance = 0.0f;
+    for (int i = 0; i < 60 * 60 && !pilot->finished(); ++i) {
+        std::vector<engine::InputEvent> events;
+        pilot->beforeFrame(rt, events);
+        frame(events);
+        pilot->afterFrame(rt);
+        if (held()) {
+            if (!wasHeld) heldFrom = box->worldPosition();
+            worstOffset = std::max(worstOffset, glm::distance(box->worldPosition(), carryPoint->worldPosition()));
+            carriedDistance = glm::distance(box->worldPosition(), heldFrom);
+        }
+        wasHeld = held();
+    }
+    std::string journal;
+    for (const auto& line : pilot->journal()) journal += line + "\n";
+    ASSERT_TRUE(pilot->succeeded()) << journal;
+    EXPECT_LT(worstOffset, 1e-3f) << "the box rides at the carry point";
+    EXPECT_GT(carriedDistance, 3.0f) << "the box travelled with the character";
+    EXPECT_EQ(box->parent(), nullptr);
+    EXPECT_NEAR(box->worldPosition().y, 0.4f, 0.1f) << "resting on the floor";
+    EXPECT_LT(glm::length(box->find<engine::RigidBody>()->velocity()), 0.2f);
+    EXPECT_EQ(rt.log().count("Trying to throw"), 1);
+}
+
+}  // namespace
