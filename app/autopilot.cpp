@@ -97,7 +97,7 @@ std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& e
     int i = 0;
     for (const Json& s : doc["steps"]) {
         Step step;
-        step.spec = s;
+        step.script = s;
         for (const char* k : kinds)
             if (s.contains(k)) step.kind = k;
         if (step.kind.empty()) {
@@ -118,7 +118,7 @@ void Autopilot::note(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::string Autopilot::describe(const Step& s) const { return s.kind + " " + s.spec[s.kind].dump(); }
+std::string Autopilot::describe(const Step& s) const { return s.kind + " " + s.script[s.kind].dump(); }
 
 std::string Autopilot::where(engine::Runtime& rt) const {
     engine::Object* p = player(rt);
@@ -202,14 +202,14 @@ void Autopilot::startStep(engine::Runtime&) {
 
 bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
     const Step& s = steps_[current_];
-    const Json& arg = s.spec[s.kind];
+    const Json& arg = s.script[s.kind];
     if (s.kind == "walk" || s.kind == "carryTo") {
         if (!arg.is_array() || arg.size() != 2) {
             fail(rt, "needs [x, z]");
             return false;
         }
         glm::vec2 t(arg[0].get<float>(), arg[1].get<float>());
-        float within = s.spec.value("within", s.kind == "walk" ? 0.6f : 0.3f);
+        float within = s.script.value("within", s.kind == "walk" ? 0.6f : 0.3f);
         return walkToward(rt, t, within, s.kind == "carryTo", events);
     }
     if (s.kind == "take" || s.kind == "throw") {

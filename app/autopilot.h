@@ -52,7 +52,7 @@ public:
 
 private:
     struct Step {
-        nlohmann::json spec;
+        nlohmann::json script;
         std::string kind;
         float timeout = 20.0f;
     };

@@ -20,7 +20,7 @@ void MenuBase::QuitGame() {
 }
 
 void MenuBase::LoadAsynchronously(int sceneindex) {
-    std::shared_ptr<engine::LoadOperation> op = runtime().loadSceneAsync(sceneindex);
+    std::shared_ptr<engine::LoadOperation> op = runtime().beginSceneLoad(sceneindex);
     const char sep = deviceDecimalSeparator();
     // First step: begin the load, show the loading screen, then the check step at once.
     bool first = true;

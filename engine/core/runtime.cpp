@@ -63,7 +63,7 @@ bool Runtime::loadSceneNow(int buildIndex, std::string& error) {
     return true;
 }
 
-std::shared_ptr<LoadOperation> Runtime::loadSceneAsync(int buildIndex) {
+std::shared_ptr<LoadOperation> Runtime::beginSceneLoad(int buildIndex) {
     auto op = std::make_shared<LoadOperation>();
     op->buildIndex = buildIndex;
     loads_.push_back({op, nullptr});

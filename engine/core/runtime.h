@@ -83,7 +83,7 @@ public:
     /// Loads the scene at `buildIndex` now. False with the reason in `error`.
     bool loadSceneNow(int buildIndex, std::string& error);
     /// Starts an asynchronous load that replaces the current scene when it ends.
-    std::shared_ptr<LoadOperation> loadSceneAsync(int buildIndex);
+    std::shared_ptr<LoadOperation> beginSceneLoad(int buildIndex);
 
     // --- routines and quitting --------------------------------------------------------------
     /// Runs the first step of a routine now, then one step per frame until it returns false

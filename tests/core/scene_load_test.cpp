@@ -44,7 +44,7 @@ TEST_F(SceneLoad, AsyncLoadReportsProgressThenReplacesTheScene) {
     engine::Ref<coretest::Recorder> oldRef(old);
     rt.frame(0.016f);
 
-    auto op = rt.loadSceneAsync(2);
+    auto op = rt.beginSceneLoad(2);
     EXPECT_FALSE(op->done);
     EXPECT_FLOAT_EQ(op->progress, 0.0f);
 
@@ -66,7 +66,7 @@ TEST_F(SceneLoad, AsyncLoadReportsProgressThenReplacesTheScene) {
 }
 
 TEST_F(SceneLoad, BadBuildIndexFailsAndKeepsTheScene) {
-    auto op = rt.loadSceneAsync(7);
+    auto op = rt.beginSceneLoad(7);
     rt.frame(0.016f);
     EXPECT_TRUE(op->done);
     EXPECT_TRUE(op->failed);
@@ -78,7 +78,7 @@ TEST_F(SceneLoad, BadBuildIndexFailsAndKeepsTheScene) {
 
 TEST_F(SceneLoad, TimeScaleSurvivesTheLoad) {
     rt.time().scale = 0.0f;
-    auto op = rt.loadSceneAsync(1);
+    auto op = rt.beginSceneLoad(1);
     rt.frame(0.016f);
     rt.frame(0.016f);
     ASSERT_TRUE(op->done);
