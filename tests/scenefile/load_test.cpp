@@ -168,7 +168,7 @@ TEST_F(LoadTest, TheRuntimeLoadsScenesByBuildIndexFromTheList) {
     ASSERT_TRUE(rt.loadSceneNow(0, error)) << error;
     EXPECT_EQ(rt.scene()->name(), "Empty");
 
-    auto op = rt.loadSceneAsync(1);
+    auto op = rt.beginSceneLoad(1);
     ASSERT_TRUE(rt.runUntil([&] { return op->done; }, 10));
     EXPECT_FALSE(op->failed) << op->error;
     EXPECT_EQ(rt.scene()->buildIndex(), 1);
@@ -183,7 +183,7 @@ TEST_F(LoadTest, ABrokenSceneDoesNotReplaceTheCurrentOne) {
     rt.setSceneSource(makeSceneSource(rt, content.dir(), {"scenes/round.json", "scenes/broken.json"}));
     std::string error;
     ASSERT_TRUE(rt.loadSceneNow(0, error)) << error;
-    auto op = rt.loadSceneAsync(1);
+    auto op = rt.beginSceneLoad(1);
     ASSERT_TRUE(rt.runUntil([&] { return op->done; }, 10));
     EXPECT_TRUE(op->failed);
     EXPECT_NE(op->error.find("scenes/broken.json:1 /objects/0/components/0: unknown component 'Nope'"), std::string::npos)
