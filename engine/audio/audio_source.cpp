@@ -28,6 +28,7 @@ void AudioSource::onEnable() {
         if (module_) module_->addSource(*this);
     }
     if (playOnActivate) play();
+    else if (playing_ && !clip_ && module_) clip_ = module_->clip(clip, log());  // played before it was enabled
 }
 
 void AudioSource::onDisable() {

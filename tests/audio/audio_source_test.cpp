@@ -69,6 +69,18 @@ TEST_F(Source, PlayOnActivateAndHidingStopsIt) {
     EXPECT_EQ(audio->sourceCount(), 0u);
 }
 
+TEST_F(Source, PlayedWhileHiddenPlaysItsClipOnceShown) {
+    auto& o = scene->createObject("hidden");
+    o.setActive(false);
+    auto& s = o.add<engine::AudioSource>();
+    s.clip = "sounds/second.wav";
+    s.play();
+    o.setActive(true);
+    frames(5);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.playbackTime(), 0.5f, 1e-4f);
+}
+
 TEST_F(Source, MissingOrBrokenClipLogsOnceAndPlaysSilence) {
     writeFile("sounds/broken.wav", {'R', 'I', 'F', 'F', 0, 0});
     auto& missing = source("sounds/nope.json");
