@@ -56,17 +56,16 @@ TEST_F(LaserBeam, NothingHitReachesForwardTimesFiftyThousand) {
 TEST_F(LaserBeam, EndsAtTheFirstObstacleAndPassesTheRayIgnoringLayer) {
     needPhysics();
     if (IsSkipped()) return;
-    auto& ghost = wall("Glass", 4, engine::kIgnoreRaycastLayer);
+    wall("Glass", 4, engine::kIgnoreRaycastLayer);
     auto& near = wall("Near", 8);
     wall("Far", 20);
     rt.frame(1.0f / 60.0f);
     EXPECT_NEAR(line->getPosition(1).x, 7.5f, 0.05f);
 
-    scene->destroy(near);  // the obstacle leaves: the beam reaches the next one
+    near.setWorldPosition({8, 100, 0});  // the obstacle leaves: the beam reaches the next one
     rt.frame(1.0f / 60.0f);
     rt.frame(1.0f / 60.0f);
     EXPECT_NEAR(line->getPosition(1).x, 19.5f, 0.05f);
-    (void)ghost;
 }
 
 TEST_F(LaserBeam, WithoutALineRendererNothingHappens) {
