@@ -11,9 +11,16 @@ namespace engine {
 
 std::string SceneError::text() const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
-    if (!pointer.empty()) out += " " + pointer;
-    out += ": " + message;
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
+    if (!pointer.empty()) {
+        out += ' ';
+        out += pointer;
+    }
+    out += ": ";
+    out += message;
     return out;
 }
 
