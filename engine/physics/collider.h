@@ -1,11 +1,18 @@
 // Colliders: the collision shapes of an object. An object with colliders and no RigidBody is
-// static scenery. Any collider may be a trigger volume: it reports colliders entering and
-// leaving it (onEnter/onLeave on the components of its object) and pushes nothing.
+// static scenery; colliders on the object of a RigidBody, or on its children, are that body's
+// shape. Any collider may be a trigger volume: it reports colliders entering and leaving it
+// (onEnter/onLeave on the components of its object), keeps a count of its occupants and
+// pushes nothing. Triggers see dynamic and kinematic bodies, never other triggers or static
+// scenery. A collider that is deactivated or destroyed while inside a trigger produces its
+// leave at once, as it goes.
 //
-// Sizes are in the object's local space and scale with the object. Changing a size or the
-// trigger flag at run time takes effect before the next physics step or query.
+// Sizes are in the object's local space and scale with the object's world scale. Changing a
+// size, the centre or the trigger flag at run time takes effect before the next physics step;
+// the setters (and markDirty) make it count for queries made before that step too.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,8 +33,12 @@ public:
     float restitution = 0.0f;
 
     virtual Shape shape() const = 0;
-    /// The rigid body this collider belongs to (on its object or a parent), or null.
+    /// The enabled rigid body this collider belongs to (on its object or a parent), or null.
     RigidBody* attachedBody() const;
+    /// For a trigger: the number of colliders inside it after the last physics step.
+    int occupantCount() const;
+    /// For a trigger: the colliders inside it, in the order they were created.
+    std::vector<Collider*> occupants() const;
     /// Marks the shape for rebuilding before the next step or query (call after changing sizes).
     void markDirty();
 
@@ -45,15 +56,19 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};  ///< full extents, local units
     Shape shape() const override { return Shape::Box; }
+    void setSize(const glm::vec3& s) { size = s; markDirty(); }
 };
 
+/// A sphere; its radius scales with the largest axis of the object's world scale.
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     Shape shape() const override { return Shape::Sphere; }
+    void setRadius(float r) { radius = r; markDirty(); }
 };
 
-/// A capsule along the object's local Y axis. height is the full height including the caps.
+/// A capsule along the object's local Y axis. height is the full height including the caps;
+/// the radius scales with the larger of the X and Z world scales, the height with Y.
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
@@ -65,8 +80,11 @@ public:
 };
 
 /// Level geometry or a convex shape from points: a convex hull of `points`, or, when
-/// `triangles` is not empty, a static triangle mesh (indices into points, three per triangle).
-/// `primitive` names a built-in mesh ("star", "triangle", "torus", ...) used when points is empty.
+/// `triangles` is not empty and `convex` is false, a triangle mesh (indices into points, three
+/// per triangle) for static scenery. `primitive` names a built-in convex shape ("torus",
+/// "star", "triangle", "cylinder"; see docs/physics.md) used when points is empty. A mesh
+/// collider that names no usable shape logs one error and collides with nothing. Call
+/// markDirty after editing points or triangles at run time.
 class MeshCollider : public Collider {
 public:
     std::string primitive;

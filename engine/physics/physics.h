@@ -1,10 +1,16 @@
 // Physics queries and project settings.
 //
-// Layers: 0 is the default layer, 2 the layer of objects that rays ignore. The default mask
-// of ray and sphere casts is every layer but 2. Whether queries hit trigger volumes is a
-// project-wide setting (default: they do not), which a query may override.
+// Layers: 0 is the default layer, 2 the layer of objects that rays ignore; an object's layer
+// is Object::layer() (0..31; other values count as 0). The default mask of ray and sphere
+// casts is every layer but 2. Whether queries hit trigger volumes is a project-wide setting
+// (default: they do not), which a query may override. Which layers collide with which (and
+// which layers a trigger sees) is a project-wide table, all pairs by default.
+//
+// Queries see the placements that code set before the call: the world syncs moved objects
+// first. Rays and sphere casts ignore colliders whose shape contains their starting point.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -32,9 +38,25 @@ struct RaycastHit {
 
 /// Project-wide physics settings (content/settings.json sets them for the game).
 struct PhysicsSettings {
-    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};  ///< world gravity, m/s^2 (read before every step)
     bool queriesHitTriggers = false;
+    int solverIterations = 10;
+    /// Bit b of layerMasks[a]: layers a and b collide. Kept symmetric by setLayerCollision.
+    /// Set it before bodies are built; pairs already touching keep touching until they part.
+    std::array<std::uint32_t, 32> layerMasks = allPairs();
+
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const { return (layerMasks[layerIndex(a)] >> layerIndex(b)) & 1u; }
+    static int layerIndex(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+private:
+    static constexpr std::array<std::uint32_t, 32> allPairs() {
+        std::array<std::uint32_t, 32> a{};
+        for (auto& m : a) m = kAllLayers;
+        return a;
+    }
 };
+/// The project's settings; tests may change them and put back PhysicsSettings{}.
 PhysicsSettings& physicsSettings();
 
 /// Closest hit of a ray from `origin` along `direction` (normalised here) within maxDistance.

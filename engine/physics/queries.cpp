@@ -1,0 +1,150 @@
+// Ray and sphere casts. Both sync the world first (cheaply: only when something moved or
+// changed since the last sync), then filter Bullet's candidates by layer mask, trigger
+// setting and the detect-collisions switch. An unlimited ray ends where the world's bounds
+// end, so its precision is that of the level, not of an arbitrary far point.
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_state.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+bool accepts(const btCollisionObject* o, std::uint32_t mask, bool hitTriggers) {
+    const Owner* ow = ownerOf(o);
+    if (!ow || !ow->collides) return false;
+    if (ow->kind == Kind::Trigger && !hitTriggers) return false;
+    return (mask >> ow->layer) & 1u;
+}
+
+struct RayResult : btCollisionWorld::ClosestRayResultCallback {
+    RayResult(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), hitTriggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    std::uint32_t mask;
+    bool hitTriggers;
+    int child = -1;
+};
+
+/// Whether `probe` (placed at the start of a sweep) really overlaps `o`.
+bool overlapsAtStart(btCollisionWorld& w, btCollisionObject& probe, const btCollisionObject* o) {
+    struct Result : btCollisionWorld::ContactResultCallback {
+        bool inside = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() < 0) inside = true;
+            return 0;
+        }
+    } result;
+    w.contactPairTest(&probe, const_cast<btCollisionObject*>(o), result);
+    return result.inside;
+}
+
+// Bullet reports a sweep that starts inside an object as a hit at distance 0; such objects
+// (the caster's own capsule, typically) are skipped instead.
+struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
+    SweepResult(btCollisionWorld& w, btCollisionObject& p, const btVector3& from, const btVector3& to,
+                std::uint32_t m, bool t)
+        : ClosestConvexResultCallback(from, to), world(w), probe(p), mask(m), hitTriggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (overlapsAtStart(world, probe, r.m_hitCollisionObject)) return m_closestHitFraction;
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    btCollisionWorld& world;
+    btCollisionObject& probe;
+    std::uint32_t mask;
+    bool hitTriggers;
+    int child = -1;
+};
+
+bool hitsTriggers(QueryTriggers t) {
+    return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && physicsSettings().queriesHitTriggers);
+}
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// Length that reaches past everything in the world from `origin`.
+float reachOf(btDiscreteDynamicsWorld& w, const glm::vec3& origin, float maxDistance) {
+    if (std::isfinite(maxDistance)) return maxDistance;
+    btVector3 lo, hi;
+    w.getBroadphase()->getBroadphaseAabb(lo, hi);
+    if (!(lo.x() <= hi.x())) return 1.0f;
+    const glm::vec3 centre = gl((lo + hi) * 0.5f);
+    return glm::length(origin - centre) + glm::length(gl(hi - lo)) * 0.5f + 1.0f;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggers triggers) {
+    const glm::vec3 dir = safeNormalize(direction);
+    if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0) return false;
+    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    const float len = reachOf(s_->world, origin, maxDistance);
+    const btVector3 from = bt(origin), to = bt(origin + dir * len);
+    RayResult r(from, to, layerMask, hitsTriggers(triggers));
+    s_->world.rayTest(from, to, r);
+    if (!r.hasHit()) return false;
+    Collider* c = colliderOf(r.m_collisionObject, r.child);
+    if (!c) return false;
+    hit.collider = c;
+    hit.point = gl(r.m_hitPointWorld);
+    hit.normal = safeNormalize(gl(r.m_hitNormalWorld));
+    hit.distance = r.m_closestHitFraction * len;
+    return true;
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    const glm::vec3 dir = safeNormalize(direction);
+    if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0 ||
+        !std::isfinite(radius) || radius <= 0)
+        return false;
+    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    const float len = reachOf(s_->world, origin, maxDistance);
+    btSphereShape sphere(radius);
+    const btVector3 from = bt(origin), to = bt(origin + dir * len);
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(a);
+    SweepResult r(s_->world, probe, from, to, layerMask, hitsTriggers(triggers));
+    s_->world.convexSweepTest(&sphere, a, b, r);
+    if (!r.hasHit()) return false;
+    Collider* c = colliderOf(r.m_hitCollisionObject, r.child);
+    if (!c) return false;
+    hit.collider = c;
+    hit.point = gl(r.m_hitPointWorld);
+    hit.normal = safeNormalize(gl(r.m_hitNormalWorld));
+    hit.distance = r.m_closestHitFraction * len;
+    return true;
+}
+
+bool raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+             std::uint32_t layerMask, QueryTriggers triggers) {
+    auto* w = scene.findSystem<PhysicsWorld>();
+    return w && w->raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    auto* w = scene.findSystem<PhysicsWorld>();
+    return w && w->sphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+}  // namespace engine

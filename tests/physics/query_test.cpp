@@ -1,0 +1,117 @@
+#include "tests/physics/physics_fixture.h"
+
+using namespace engine;
+using phystest::PhysicsTest;
+
+namespace {
+
+TEST_F(PhysicsTest, RayStopsAtTheFirstObstacleAndPassesTheIgnoredLayer) {
+    make("far", {0, 0, 10}).add<BoxCollider>();
+    auto& near = make("near", {0, 0, 5});
+    near.add<BoxCollider>();
+    auto& ghost = make("ghost", {0, 0, 2});
+    ghost.add<BoxCollider>();
+    ghost.setLayer(kIgnoreRaycastLayer);
+
+    RaycastHit hit;
+    ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->object(), &near);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+
+    // With every layer in the mask the ghost stops it; a short ray reaches nothing.
+    ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit, kInfinity, kAllLayers));
+    EXPECT_EQ(&hit.collider->object(), &ghost);
+    EXPECT_FALSE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit, 4.0f));
+    // Moving the near box away is seen by the next query, without a step in between.
+    near.setWorldPosition({5, 0, 5});
+    ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->object().name(), "far");
+}
+
+TEST_F(PhysicsTest, UnlimitedRayReachesFarScenery) {
+    make("distant", {0, 0, 3000}).add<BoxCollider>().size = {50, 50, 1};
+    RaycastHit hit;
+    ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2999.5f, 0.01f);
+    EXPECT_FALSE(raycast(*scene, {0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_FALSE(raycast(*scene, {0, 0, 0}, {0, 0, 0}, hit));  // no direction
+}
+
+TEST_F(PhysicsTest, TriggersAndQueriesFollowTheProjectSetting) {
+    auto& zone = make("zone", {0, 0, 3});
+    auto& b = zone.add<BoxCollider>();
+    b.isTrigger = true;
+    make("wall", {0, 0, 6}).add<BoxCollider>();
+    RaycastHit hit;
+    struct Case {
+        bool setting;
+        QueryTriggers q;
+        const char* expected;
+    };
+    for (const Case& c : {Case{false, QueryTriggers::UseGlobal, "wall"}, Case{true, QueryTriggers::UseGlobal, "zone"},
+                          Case{true, QueryTriggers::Ignore, "wall"}, Case{false, QueryTriggers::Collide, "zone"}}) {
+        physicsSettings().queriesHitTriggers = c.setting;
+        ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit, kInfinity, kDefaultRaycastLayers, c.q));
+        EXPECT_EQ(hit.collider->object().name(), c.expected) << c.setting << " " << static_cast<int>(c.q);
+        ASSERT_TRUE(sphereCast(*scene, {0, 0, 0}, 0.2f, {0, 0, 1}, hit, 20.0f, kDefaultRaycastLayers, c.q));
+        EXPECT_EQ(hit.collider->object().name(), c.expected);
+    }
+}
+
+TEST_F(PhysicsTest, UpwardSphereCastFindsALowCeilingButNotAHighOne) {
+    // A character's headroom probe: from just above its feet, the length of its standing height.
+    floor();
+    auto& player = make("player", {0, 0, 0});
+    auto& cap = player.add<CapsuleCollider>();
+    cap.radius = 0.4f;
+    cap.height = 1.8f;
+    cap.center = {0, 0.9f, 0};
+    player.add<RigidBody>().freezeRotation(true, true, true);
+    auto& ceiling = make("ceiling", {0, 1.5f, 0});
+    ceiling.add<BoxCollider>().size = {4, 0.2f, 4};
+    steps(2);
+
+    const float r = cap.radius * 0.5f;
+    const glm::vec3 from = player.worldPosition() + glm::vec3(0, r, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(sphereCast(*scene, from, r, {0, 1, 0}, hit, 1.8f - r, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->object().name(), "ceiling");  // not its own capsule
+    EXPECT_NEAR(hit.distance, 1.4f - r - from.y, 0.01f);
+
+    ceiling.setWorldPosition({0, 2.5f, 0});
+    EXPECT_FALSE(sphereCast(*scene, from, r, {0, 1, 0}, hit, 1.8f - r, kAllLayers, QueryTriggers::Ignore));
+}
+
+TEST_F(PhysicsTest, GroundRayFromInsideTheCharacterFindsTheFloor) {
+    auto& ground = floor();
+    auto& player = make("player", {0, 0, 0});
+    auto& cap = player.add<CapsuleCollider>();
+    cap.center = {0, 1, 0};
+    player.add<RigidBody>().freezeRotation(true, true, true);
+    steps(10);
+    RaycastHit hit;
+    ASSERT_TRUE(raycast(*scene, player.worldPosition() + glm::vec3(0, 0.1f, 0), {0, -1, 0}, hit, 0.2f));
+    EXPECT_EQ(hit.collider, &ground);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RayNamesTheChildColliderOfACompoundBody) {
+    auto& body = make("body", {0, 0, 0});
+    body.add<RigidBody>().useGravity = false;
+    std::vector<Collider*> parts;
+    for (float x : {-2.0f, 2.0f}) {
+        auto& c = scene->createObject(x < 0 ? "left" : "right", &body);
+        c.setLocalPosition({x, 0, 0});
+        parts.push_back(&c.add<SphereCollider>());
+    }
+    RaycastHit hit;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(raycast(*scene, {i == 0 ? -2.0f : 2.0f, 5, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider, parts[i]);
+        EXPECT_EQ(hit.collider->attachedBody(), body.find<RigidBody>());
+    }
+}
+
+}  // namespace
