@@ -197,6 +197,7 @@ void Autopilot::startStep(engine::Runtime&) {
     stepTime_ = 0.0f;
     stepFrames_ = 0;
     dragDone_ = 0.0f;
+    tapped_ = false;
     note("step " + std::to_string(current_ + 1) + ": " + describe(steps_[current_]));
 }
 
@@ -214,8 +215,8 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
     }
     if (s.kind == "take" || s.kind == "throw") {
         // Tap the button, then (when an item is named) wait until it is held or let go.
-        if (stepFrames_ <= kTapFrames) {
-            tapElement(rt, s.kind == "take" ? "Take" : "Throw", events);
+        if (!tapped_) {
+            tapped_ = tapElement(rt, s.kind == "take" ? "Take" : "Throw", events);
             return false;
         }
         if (!arg.is_string()) return true;
@@ -288,6 +289,8 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
 void Autopilot::beforeFrame(engine::Runtime& rt, std::vector<InputEvent>& events) {
     if (finished_ || !rt.scene()) return;
     if (current_ >= steps_.size()) return;
+    // A new scene's controls are activated in its first frame; touch them after that.
+    if (rt.scene()->buildIndex() != lastScene_ || sceneFrames_ < 2) return;
     if (!stepStarted_) startStep(rt);
     ++stepFrames_;
     if (runStep(rt, events)) {
@@ -308,8 +311,13 @@ void Autopilot::beforeFrame(engine::Runtime& rt, std::vector<InputEvent>& events
 void Autopilot::watch(engine::Runtime& rt) {
     engine::Scene* scene = rt.scene();
     if (!scene) return;
-    if (scene->buildIndex() != lastScene_) {
+    ++sceneFrames_;
+    if (scene->buildIndex() != lastScene_ || scene != lastScenePtr_) {
         lastScene_ = scene->buildIndex();
+        lastScenePtr_ = scene;
+        sceneFrames_ = 0;
+        stickDown_ = false;
+        tapDown_ = false;
         sourcePlays_.clear();
         lastHealth_ = -1000;
         note("scene " + std::to_string(lastScene_) + " (" + scene->name() + ")");

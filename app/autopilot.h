@@ -88,6 +88,7 @@ private:
     glm::vec2 stickCenter_{0.0f};
     bool tapDown_ = false;
     int tapHeld_ = 0;
+    bool tapped_ = false;  // the current step's tap is done
     glm::vec2 tapAt_{0.0f};
 
     // What is watched.
@@ -97,6 +98,8 @@ private:
     int heartsLost_ = 0;
     std::map<std::string, double> flags_;
     int lastScene_ = -1;
+    const void* lastScenePtr_ = nullptr;
+    int sceneFrames_ = 0;
 
     bool finished_ = false;
     bool succeeded_ = false;
