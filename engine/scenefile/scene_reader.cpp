@@ -98,6 +98,7 @@ std::unique_ptr<SceneData> SceneReader::readPrefab(const std::string& path) {
     roots_.clear();
     data_->file = doc->path;
     data_->name = doc->path;
+    prefabAlone_ = true;
     // The prefab is instanced from a one-object scene of our own; its problems are reported in its file.
     auto holder = std::make_shared<Document>();
     holder->path = doc->path;
@@ -526,6 +527,8 @@ bool SceneReader::resolveRef(FieldKind kind, const FieldInfo& field, const Compo
     std::string why;
     int target = -1;
     if (!resolvePath(path, self, set.base, target, why)) {
+        // A prefab checked on its own has no scene around it to name.
+        if (prefabAlone_ && !path.empty() && path[0] == '/') return true;
         error(ctx, ptr, where + why);
         return false;
     }

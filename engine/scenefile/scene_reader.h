@@ -23,6 +23,7 @@ public:
     /// cannot be read or parsed; otherwise the data, which is usable only if no error was added.
     std::unique_ptr<SceneData> readScene(const std::string& path);
     /// Reads a prefab file as a scene holding one instance of it (to check the prefab alone).
+    /// References to the scene ("/...") cannot be checked there and are left null.
     std::unique_ptr<SceneData> readPrefab(const std::string& path);
 
 private:
@@ -61,6 +62,7 @@ private:
     ErrorList& errors_;
     std::unique_ptr<SceneData> data_;
     std::vector<int> roots_;
+    bool prefabAlone_ = false;
 };
 
 }  // namespace engine

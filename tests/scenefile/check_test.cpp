@@ -51,7 +51,9 @@ TEST_F(CheckTest, ACleanListHasNoErrors) {
 }
 
 TEST_F(CheckTest, ChecksGivenFilesOfEveryKind) {
-    content.write("prefabs/broken.json", R"({ "prefab": { "name": "P", "components": [ { "type": "Probe", "target": "Leg" } ] } })");
+    // Alone, a prefab's references to the scene cannot be checked; its own ones can.
+    content.write("prefabs/broken.json",
+                  R"({ "prefab": { "name": "P", "components": [ { "type": "Probe", "target": "Leg", "mover": "/Cart#Mover" } ] } })");
     content.write("lists/two.json", R"({ "scenes": ["scenes/good.json"] })");
     // A path on disk inside the content folder works as well as a content-relative one.
     auto errors = check({content.dir() + "/scenes/good.json", "prefabs/p.json", "prefabs/broken.json", "lists/two.json"});
