@@ -51,7 +51,7 @@ bool ColliderParams::same(const Collider& c, const glm::vec3& worldScale) const 
     if (c.version != version || c.isTrigger != trigger || c.center != center || worldScale != scale ||
         c.friction != friction || c.restitution != restitution)
         return false;
-    glm::vec3 now;
+    glm::vec3 now(0.0f);
     sizesOf(c, now);
     if (now != a) return false;
     if (c.shape() == Collider::Shape::Mesh) {
