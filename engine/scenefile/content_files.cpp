@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 #include "engine/core/storage.h"
@@ -36,12 +37,9 @@ void ErrorList::add(std::string file, std::string pointer, int line, std::string
 std::vector<SceneError> ErrorList::take() {
     std::vector<SceneError> out;
     out.reserve(errors_.size());
-    for (auto& e : errors_) {
-        bool seen = std::any_of(out.begin(), out.end(), [&](const SceneError& o) {
-            return o.file == e.file && o.pointer == e.pointer && o.message == e.message;
-        });
-        if (!seen) out.push_back(std::move(e));
-    }
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    for (auto& e : errors_)
+        if (seen.emplace(e.file, e.pointer, e.message).second) out.push_back(std::move(e));
     errors_.clear();
     // Files in the order they were first named, then by line within a file.
     std::vector<std::string> files;

@@ -11,6 +11,9 @@ namespace {
 // handle text the parser accepted; on anything else it stops and reports failure.
 class Walker {
 public:
+    /// Deeper values give up the line rather than the stack.
+    static constexpr int kMaxDepth = 512;
+
     explicit Walker(std::string_view s) : s_(s) {}
 
     std::size_t pos() const { return i_; }
@@ -60,9 +63,9 @@ public:
         return false;
     }
 
-    bool skipValue() {
+    bool skipValue(int depth = 0) {
         ws();
-        if (i_ >= s_.size()) return false;
+        if (i_ >= s_.size() || depth > kMaxDepth) return false;
         char c = s_[i_];
         if (c == '"') return string(nullptr);
         if (c == '{' || c == '[') {
@@ -73,7 +76,7 @@ public:
                 if (c == '{') {
                     if (!string(nullptr) || !eat(':')) return false;
                 }
-                if (!skipValue()) return false;
+                if (!skipValue(depth + 1)) return false;
             } while (eat(','));
             return eat(close);
         }

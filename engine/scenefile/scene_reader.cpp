@@ -15,6 +15,7 @@ const std::vector<std::string> kInstanceKeys = {"prefab", "name", "tag", "layer"
                                                 "scale", "set", "place", "components", "children"};
 const std::vector<std::string> kPlaceKeys = {"position", "rotation", "scale", "active"};
 constexpr int kLayerCount = 32;
+constexpr int kMaxDepth = 128;  // far beyond any level; keeps a damaged file from exhausting the stack
 
 /// Fields whose value names a content file that must exist. An empty suffix means any
 /// non-empty value is a file; otherwise only values that end with it are (an Image's sprite
@@ -122,6 +123,10 @@ int SceneReader::newObject(int parent) {
 int SceneReader::readObject(const Json& j, const std::string& ptr, int parent, const Context& ctx) {
     if (!j.is_object()) {
         error(ctx, ptr, "an object is {\"name\": ...} or {\"prefab\": ...}, got " + describeJson(j));
+        return -1;
+    }
+    if (depth(parent) >= kMaxDepth) {
+        error(ctx, ptr, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         return -1;
     }
     if (j.contains("prefab")) return readInstance(j, ptr, parent, ctx);
@@ -410,6 +415,12 @@ void SceneReader::readPlaces(int root, const Json& place, const std::string& ptr
                 error(ctx, p, "unknown key '" + k + "' in a placement" + suggestion(k, kPlaceKeys), kp);
         }
     }
+}
+
+int SceneReader::depth(int object) const {
+    int d = 0;
+    for (int o = object; o >= 0; o = data_->objects[static_cast<std::size_t>(o)].parent) ++d;
+    return d;
 }
 
 std::vector<int> SceneReader::childrenOf(int object) const {

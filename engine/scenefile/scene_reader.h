@@ -53,6 +53,7 @@ private:
     /// Follows `path` from `self` (for "." and "..") or `base`; -1 is the scene's top level.
     bool resolvePath(const std::string& path, int self, int base, int& out, std::string& why) const;
     std::vector<int> childrenOf(int object) const;
+    int depth(int object) const;
     std::string describe(int object) const;
     bool inside(int object, int root) const;
     void error(const Context& ctx, const std::string& ptr, std::string message, const std::string& linePtr = {});

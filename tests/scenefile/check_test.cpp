@@ -133,6 +133,24 @@ TEST_F(CheckTest, DamagedVersionsOfAGoodSceneFailCleanly) {
     }
 }
 
+TEST_F(CheckTest, DeeplyNestedFilesFailWithoutExhaustingTheStack) {
+    std::string objects, close;
+    for (int i = 0; i < 5000; ++i) {
+        objects += "{ \"name\": \"N\", \"children\": [";
+        close += "] }";
+    }
+    content.write("scenes/deep.json", "{ \"objects\": [" + objects + close + "] }");
+    auto errors = load("scenes/deep.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("nested more than"), std::string::npos) << errors[0].text();
+
+    std::string arrays = std::string(100000, '[') + std::string(100000, ']');
+    content.write("scenes/arrays.json", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", "
+                                        "\"numbers\": [" + arrays + "], \"count\": \"x\" } ] } ] }");
+    errors = load("scenes/arrays.json");
+    EXPECT_EQ(errors.size(), 2u) << joined(errors);
+}
+
 // Single flipped bytes: they may or may not break the file, but never the game.
 TEST_F(CheckTest, FlippedBytesNeverCrash) {
     const std::string good = kGood;
