@@ -253,8 +253,9 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
             fail(rt, "no object " + path);
             return false;
         }
+        // The object's own flag: a lock counts as shown even while its panel is closed.
         bool want = s.kind == "expectActive";
-        if (o->activeInHierarchy() != want) {
+        if (o->activeSelf() != want) {
             fail(rt, path + (want ? " is inactive" : " is active"));
             return false;
         }

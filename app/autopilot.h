@@ -12,6 +12,7 @@
 //     "steps": [ {"take": "Box1"}, {"walk": [3, 4]}, {"carryTo": [5, 0]}, {"throw": "Box1"},
 //                {"wait": 1.5}, {"drag": 120}, {"tap": "/HUD/PauseButton"}, {"waitScene": 1},
 //                {"expectInactive": "/Menu/Locks/Lock2"}, {"expectSave": {"levvel2": 1}} ] }
+// expectActive/expectInactive test the object's own active flag (not its parents').
 // A step may give "timeout" (seconds of game time, default 20) and "within" (metres).
 // The run succeeds when every step is done and the goal flag is raised (if a goal is given),
 // and every expectation holds; it fails at the first step that cannot finish, saying which

@@ -30,7 +30,12 @@ void MenuBase::LoadAsynchronously(int sceneindex) {
             if (!loadingScreen) return false;
             loadingScreen->setActive(true);
         }
-        if (op->done) return false;
+        if (op->done) {
+            // A scene that cannot be loaded leaves the player where they were, not behind
+            // a loading screen that never ends.
+            if (op->failed && loadingScreen) loadingScreen->setActive(false);
+            return false;
+        }
         if (!slider) return true;  // this step stops here; the next frame tries again
         float progress = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
         slider->value = progress;
