@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
           libbullet-dev libsdl2-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-          libgles-dev libegl-dev xvfb xauth)
+          libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
