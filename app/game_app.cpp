@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/autopilot.h"
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 #if SHAPES_HAVE_GL
 #include "engine/render/screenshot.h"
 #endif

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 #include "engine/core/storage.h"
 
 namespace game {

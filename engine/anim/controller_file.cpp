@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 #include "engine/anim/controller.h"
 #include "engine/core/registry.h"
 #include "engine/core/storage.h"

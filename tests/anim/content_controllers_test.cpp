@@ -2,7 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 #include "engine/core/math.h"
 #include "tests/anim/anim_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"

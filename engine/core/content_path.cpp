@@ -1,4 +1,4 @@
-#include "engine/anim/content_path.h"
+#include "engine/core/content_path.h"
 
 #include <cstdlib>
 
