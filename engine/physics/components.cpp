@@ -41,7 +41,7 @@ btRigidBody* built(const RigidBody& b) {
 
 RigidBody* Collider::attachedBody() const {
     for (Object* o = &object(); o; o = o->parent())
-        if (auto* b = o->find<RigidBody>()) return b->handle ? b : nullptr;
+        if (auto* b = o->find<RigidBody>()) return b->enabled() ? b : nullptr;
     return nullptr;
 }
 

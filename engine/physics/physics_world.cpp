@@ -345,10 +345,10 @@ bool PhysicsWorld::prepareShape(ColliderRec& c, bool forBody) {
     const glm::vec3 scale = c.object->lossyScale();
     c.params = ColliderParams::of(*c.collider, scale);
     std::string error;
-    ShapeSpec spec = describe(*c.collider, scale, forBody, error);
-    c.shape = s_->shapes.get(spec);
-    c.shapeKind = spec.kind;
-    c.smallestHalfExtent = spec.smallestHalfExtent;
+    ShapeDesc desc = describe(*c.collider, scale, forBody, error);
+    c.shape = s_->shapes.get(desc);
+    c.shapeKind = desc.kind;
+    c.smallestHalfExtent = desc.smallestHalfExtent;
     c.needsBuild = false;
     if (!c.shape && !c.reportedError) {
         c.reportedError = true;

@@ -22,8 +22,8 @@ float positive(float v) { return std::max(std::abs(v), kMinSize); }
 
 glm::vec3 positive(const glm::vec3& v) { return glm::max(glm::abs(v), glm::vec3(kMinSize)); }
 
-void hullFrom(ShapeSpec& s, const std::vector<glm::vec3>& pts, const glm::vec3& scale) {
-    s.kind = ShapeSpec::Kind::Hull;
+void hullFrom(ShapeDesc& s, const std::vector<glm::vec3>& pts, const glm::vec3& scale) {
+    s.kind = ShapeDesc::Kind::Hull;
     s.points.reserve(pts.size());
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (auto& p : pts) {
@@ -39,27 +39,27 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 }  // namespace
 
-ShapeSpec describe(const Collider& c, const glm::vec3& scaleIn, bool forBody, std::string& error) {
-    ShapeSpec s;
+ShapeDesc describe(const Collider& c, const glm::vec3& scaleIn, bool forBody, std::string& error) {
+    ShapeDesc s;
     const glm::vec3 scale = absv(scaleIn);
     switch (c.shape()) {
         case Collider::Shape::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            s.kind = ShapeSpec::Kind::Box;
+            s.kind = ShapeDesc::Kind::Box;
             s.dims = positive(b.size * scale * 0.5f);
             s.smallestHalfExtent = std::min({s.dims.x, s.dims.y, s.dims.z});
             break;
         }
         case Collider::Shape::Sphere: {
             const auto& b = static_cast<const SphereCollider&>(c);
-            s.kind = ShapeSpec::Kind::Sphere;
+            s.kind = ShapeDesc::Kind::Sphere;
             s.dims = glm::vec3(positive(b.radius * std::max({scale.x, scale.y, scale.z})), 0, 0);
             s.smallestHalfExtent = s.dims.x;
             break;
         }
         case Collider::Shape::Capsule: {
             const auto& b = static_cast<const CapsuleCollider&>(c);
-            s.kind = ShapeSpec::Kind::Capsule;
+            s.kind = ShapeDesc::Kind::Capsule;
             float r = positive(b.radius * std::max(scale.x, scale.z));
             float h = std::abs(b.height * scale.y);
             s.dims = glm::vec3(r, std::max(0.0f, h - 2.0f * r), 0);
@@ -70,7 +70,7 @@ ShapeSpec describe(const Collider& c, const glm::vec3& scaleIn, bool forBody, st
             const auto& m = static_cast<const MeshCollider&>(c);
             if (m.points.empty()) {
                 if (m.primitive == "cylinder") {
-                    s.kind = ShapeSpec::Kind::Cylinder;
+                    s.kind = ShapeDesc::Kind::Cylinder;
                     s.dims = positive(scale * 0.5f);
                     s.smallestHalfExtent = std::min({s.dims.x, s.dims.y});
                 } else if (auto* pts = primitivePoints(m.primitive)) {
@@ -84,19 +84,19 @@ ShapeSpec describe(const Collider& c, const glm::vec3& scaleIn, bool forBody, st
             for (auto& p : m.points)
                 if (!finite(p)) {
                     error = "mesh collider point is not a finite number";
-                    return ShapeSpec{};
+                    return ShapeDesc{};
                 }
             if (!m.convex && !m.triangles.empty() && !forBody) {
                 if (m.triangles.size() % 3 != 0) {
                     error = "mesh collider triangle list is not a multiple of 3";
-                    return ShapeSpec{};
+                    return ShapeDesc{};
                 }
                 for (int i : m.triangles)
                     if (i < 0 || static_cast<std::size_t>(i) >= m.points.size()) {
                         error = "mesh collider triangle index " + std::to_string(i) + " is out of range";
-                        return ShapeSpec{};
+                        return ShapeDesc{};
                     }
-                s.kind = ShapeSpec::Kind::Mesh;
+                s.kind = ShapeDesc::Kind::Mesh;
                 for (auto& p : m.points) s.points.push_back(p * scale);
                 s.triangles = m.triangles;
                 s.smallestHalfExtent = 0.0f;
@@ -113,22 +113,22 @@ ShapeSpec describe(const Collider& c, const glm::vec3& scaleIn, bool forBody, st
     return s;
 }
 
-std::shared_ptr<btCollisionShape> ShapeCache::get(const ShapeSpec& spec) {
-    if (spec.kind == ShapeSpec::Kind::None) return nullptr;
-    std::string key(1, static_cast<char>(spec.kind));
+std::shared_ptr<btCollisionShape> ShapeCache::get(const ShapeDesc& desc) {
+    if (desc.kind == ShapeDesc::Kind::None) return nullptr;
+    std::string key(1, static_cast<char>(desc.kind));
     auto put = [&](const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); };
-    put(&spec.dims, sizeof spec.dims);
-    for (auto& p : spec.points) put(&p, sizeof p);
+    put(&desc.dims, sizeof desc.dims);
+    for (auto& p : desc.points) put(&p, sizeof p);
     key.push_back('|');
-    for (int i : spec.triangles) put(&i, sizeof i);
+    for (int i : desc.triangles) put(&i, sizeof i);
 
     if (auto it = shapes_.find(key); it != shapes_.end())
         if (auto live = it->second.lock()) return live;
 
     std::shared_ptr<btCollisionShape> made;
-    const auto& d = spec.dims;
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box: {
+    const auto& d = desc.dims;
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Box: {
             auto* box = new btBoxShape(btVector3(d.x, d.y, d.z));
             // Bullet keeps the margin inside the box; a tiny box needs a smaller one.
             float smallest = std::min({d.x, d.y, d.z});
@@ -136,21 +136,21 @@ std::shared_ptr<btCollisionShape> ShapeCache::get(const ShapeSpec& spec) {
             made.reset(box);
             break;
         }
-        case ShapeSpec::Kind::Sphere: made.reset(new btSphereShape(d.x)); break;
-        case ShapeSpec::Kind::Capsule: made.reset(new btCapsuleShape(d.x, d.y)); break;
-        case ShapeSpec::Kind::Cylinder: made.reset(new btCylinderShape(btVector3(d.x, d.y, d.z))); break;
-        case ShapeSpec::Kind::Hull: {
+        case ShapeDesc::Kind::Sphere: made.reset(new btSphereShape(d.x)); break;
+        case ShapeDesc::Kind::Capsule: made.reset(new btCapsuleShape(d.x, d.y)); break;
+        case ShapeDesc::Kind::Cylinder: made.reset(new btCylinderShape(btVector3(d.x, d.y, d.z))); break;
+        case ShapeDesc::Kind::Hull: {
             auto* hull = new btConvexHullShape();
-            for (auto& p : spec.points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
+            for (auto& p : desc.points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
             hull->recalcLocalAabb();
             made.reset(hull);
             break;
         }
-        case ShapeSpec::Kind::Mesh: {
+        case ShapeDesc::Kind::Mesh: {
             auto* mesh = new btTriangleMesh();
-            for (std::size_t i = 0; i + 2 < spec.triangles.size(); i += 3) {
+            for (std::size_t i = 0; i + 2 < desc.triangles.size(); i += 3) {
                 auto v = [&](std::size_t k) {
-                    const auto& p = spec.points[static_cast<std::size_t>(spec.triangles[i + k])];
+                    const auto& p = desc.points[static_cast<std::size_t>(desc.triangles[i + k])];
                     return btVector3(p.x, p.y, p.z);
                 };
                 mesh->addTriangle(v(0), v(1), v(2));
@@ -162,7 +162,7 @@ std::shared_ptr<btCollisionShape> ShapeCache::get(const ShapeSpec& spec) {
             });
             break;
         }
-        case ShapeSpec::Kind::None: break;
+        case ShapeDesc::Kind::None: break;
     }
     if (shapes_.size() > 256)  // forget shapes nobody uses any more
         for (auto it = shapes_.begin(); it != shapes_.end();) it = it->second.expired() ? shapes_.erase(it) : std::next(it);

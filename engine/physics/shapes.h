@@ -16,7 +16,7 @@ class btCollisionShape;
 
 namespace engine::physics_detail {
 
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind { None, Box, Sphere, Capsule, Cylinder, Hull, Mesh };
     Kind kind = Kind::None;
     glm::vec3 dims{0.0f};  ///< box/cylinder half extents; sphere (r); capsule (r, cylinder length)
@@ -27,12 +27,12 @@ struct ShapeSpec {
 
 /// What collider `c` asks for at world scale `scale`. `forBody`: the shape moves, so a
 /// triangle mesh becomes the hull of its points. On bad data: Kind::None and `error` set.
-ShapeSpec describe(const Collider& c, const glm::vec3& scale, bool forBody, std::string& error);
+ShapeDesc describe(const Collider& c, const glm::vec3& scale, bool forBody, std::string& error);
 
 class ShapeCache {
 public:
-    /// The shared shape for `spec`; null for Kind::None.
-    std::shared_ptr<btCollisionShape> get(const ShapeSpec& spec);
+    /// The shared shape for `desc`; null for Kind::None.
+    std::shared_ptr<btCollisionShape> get(const ShapeDesc& desc);
 
 private:
     std::map<std::string, std::weak_ptr<btCollisionShape>> shapes_;

@@ -87,7 +87,7 @@ struct ColliderRec {
     ColliderParams params;
     bool trigger = false;  ///< kind as last sorted by the world
     std::shared_ptr<btCollisionShape> shape;
-    ShapeSpec::Kind shapeKind = ShapeSpec::Kind::None;
+    ShapeDesc::Kind shapeKind = ShapeDesc::Kind::None;
     float smallestHalfExtent = 0.0f;
 
     BodyRec* body = nullptr;  ///< owning body when part of one
