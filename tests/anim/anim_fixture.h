@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -37,7 +39,9 @@ protected:
 
     /// Writes a controller file into the temporary folder and returns its absolute path.
     std::string writeController(const std::string& name, const std::string& text) {
-        std::string path = ::testing::TempDir() + "anim-" + name + ".json";
+        // Tests run in parallel processes: a file name of this process alone, so two tests
+        // writing different controllers under one name never read each other's.
+        std::string path = ::testing::TempDir() + "anim-" + std::to_string(::getpid()) + "-" + name + ".json";
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
