@@ -4,6 +4,7 @@
 // renderer on two cores, as the phone-class target is measured.
 //
 //   render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]
+//              [--shadow-size TEXELS] [--samples N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +21,15 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]\n");
+    std::fprintf(stderr,
+                 "usage: render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]\n"
+                 "                  [--shadow-size TEXELS] [--samples N]\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    int scene = -1, width = 1280, height = 720, frames = 300;
+    int scene = -1, width = 1280, height = 720, frames = 300, shadowSize = engine::RenderSettings{}.shadowMapSize, samples = 0;
     std::string png;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
         else if (a == "--height" && (v = next())) height = std::atoi(v);
         else if (a == "--frames" && (v = next())) frames = std::atoi(v);
         else if (a == "--png" && (v = next())) png = v;
+        else if (a == "--shadow-size" && (v = next())) shadowSize = std::atoi(v);
+        else if (a == "--samples" && (v = next())) samples = std::atoi(v);
         else return usage();
     }
     if (width <= 0 || height <= 0 || frames <= 0) return usage();
@@ -62,9 +67,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_fps: %s\n", error.c_str());
         return 1;
     }
-    engine::Renderer* renderer = engine::rendererForCurrentContext(error);
+    engine::Renderer own;
+    engine::Renderer* renderer = &own;
+    engine::RenderSettings settings;
+    settings.shadowMapSize = shadowSize;
     engine::OffscreenTarget target;
-    if (!renderer || !target.create(width, height, 0, error)) {
+    if (!own.init(error, settings) || !target.create(width, height, samples, error)) {
         std::fprintf(stderr, "render_fps: %s\n", error.c_str());
         return 1;
     }

@@ -80,6 +80,10 @@ void gatherDrawList(const Scene& scene, const View& view, DrawList& out) {
     }
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    // Opaque instances near to far, so hidden pixels fail the depth test before shading.
+    auto nearness = [&](const MeshInstance& m) { return glm::dot(glm::vec3(m.model[3]) - view.eye, view.forward); };
+    for (auto& group : out.opaque)
+        std::sort(group.begin(), group.end(), [&](const MeshInstance& a, const MeshInstance& b) { return nearness(a) < nearness(b); });
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // DrawList: what one frame shows, gathered from a scene without touching GL, so the rules
 // (what is drawn, in which order) can be tested headless.
 //
-// Opaque meshes are grouped per built-in mesh (one instanced draw each); transparent ones
+// Opaque meshes are grouped per built-in mesh (one instanced draw each), near to far by
+// their centres; transparent ones
 // (colour alpha below 255) are sorted back to front along the view direction; lines keep
 // their points in world space. Inactive objects and disabled components are left out.
 #pragma once

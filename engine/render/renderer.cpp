@@ -191,7 +191,7 @@ struct Renderer::Impl {
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
-        ui.init(prog(Program::Ui), fontError);
+        ui.init({prog(Program::UiShape), prog(Program::UiIcon), prog(Program::UiTexture)}, fontError);
         ready = true;
         return true;
     }
@@ -319,7 +319,10 @@ struct Renderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);  // thin and open shapes cast from both sides
+            // Only the faces turned to the light: half the fill of drawing both sides, and a
+            // plane facing up still casts.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 2.0f);
             GLuint p = prog(Program::Shadow);
@@ -332,8 +335,8 @@ struct Renderer::Impl {
 
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, size.x, size.y);
-        glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky covers every pixel the meshes leave, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
 
         auto meshUniforms = [&](GLuint p) {
             glUseProgram(p);

@@ -26,7 +26,7 @@ struct RenderStats {
 };
 
 struct RenderSettings {
-    int shadowMapSize = 2048;  ///< texels per side; 0 turns shadows off
+    int shadowMapSize = 1024;  ///< texels per side; 0 turns shadows off
 };
 
 class Renderer {

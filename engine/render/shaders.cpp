@@ -1,12 +1,15 @@
 // The look in a few lines: a warm key light with soft (filtered) shadows, a hemisphere
 // ambient from the sky colour above to a darker, warmer ground below, a faint rim light so
-// shapes separate from the background on a small screen, and fog that fades into the sky
-// colour behind each fragment, so distant geometry melts into the horizon.
+// shapes separate from the background on a small screen, and fog that fades into the sky's
+// horizon colour, so distant geometry melts into the horizon. Everything per pixel is kept
+// to plain arithmetic and one shadow fetch: the software renderer that stands in for a
+// phone GPU pays for every instruction at 1280x720.
 //
 // View space is x right, y up, z forward; projections are left-handed, so front faces wind
 // clockwise on screen.
 #include "engine/render/shaders.h"
 
+#include <string>
 #include <vector>
 
 namespace engine::shaders {
@@ -20,8 +23,8 @@ namespace {
     "uniform vec3 uSkyHorizon;\n"                                                     \
     "vec3 skyColor(vec3 dir) {\n"                                                     \
     "    float y = dir.y;\n"                                                          \
-    "    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6));\n" \
-    "    return uSkyHorizon * mix(1.0, 0.82, clamp(-y * 2.5, 0.0, 1.0));\n"        \
+    "    vec3 up = mix(uSkyHorizon, uSkyTop, sqrt(max(y, 0.0)));\n"                \
+    "    return y >= 0.0 ? up : uSkyHorizon * (1.0 - 0.18 * clamp(-y * 2.5, 0.0, 1.0));\n" \
     "}\n"
 
 constexpr const char* kMeshVs = GLSL_HEADER R"(
@@ -34,9 +37,9 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vShadow;
+flat out vec4 vColor;     // per instance: not interpolated
+flat out vec3 vEmission;
+out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Cofactor matrix: the inverse transpose up to a scale, right for non-uniform scaling.
@@ -46,17 +49,18 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor;
     vEmission = aEmission.rgb;
-    vShadow = uLightMatrix * world;
+    vShadow = (uLightMatrix * world).xyz * 0.5 + 0.5;  // orthographic: no divide needed
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kMeshFs = GLSL_HEADER "precision highp sampler2DShadow;\n" SKY_FUNCTION R"(
+constexpr const char* kMeshFs = GLSL_HEADER "precision highp sampler2DShadow;\n" R"(
+uniform vec3 uSkyHorizon;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+in vec3 vShadow;
 uniform vec3 uEye;
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // colour * intensity
@@ -68,19 +72,13 @@ uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-float shadowFactor(vec3 n, vec3 l) {
-    if (uShadowOn < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, -l), 0.0, 1.0);
-    p.z -= 0.0015 + 0.004 * slope;
-    // Four bilinear comparison taps on a rotated grid: a soft, cheap penumbra.
-    vec2 t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
-    return s * 0.25;
+// One hardware-filtered comparison tap (four texels weighed bilinearly) on a map whose
+// texels are a few centimetres wide: a soft edge at the cost of a single fetch.
+float shadowFactor(float slope) {
+    vec3 p = vShadow;
+    p.z -= 0.002 + 0.006 * slope;
+    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+    return mix(1.0, texture(uShadowMap, p), inside * uShadowOn);
 }
 
 void main() {
@@ -88,20 +86,24 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    if (dot(n, v) < 0.0) n = -n;  // planes and open shapes seen from behind
+    float ndv = dot(n, v);
+    n = ndv < 0.0 ? -n : n;  // planes and open shapes seen from behind
+    ndv = abs(ndv);
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
-    float shadow = shadowFactor(n, uLightDir);
+    float shadow = shadowFactor(1.0 - clamp(ndl, 0.0, 1.0));
     // Slightly wrapped diffuse keeps the terminator soft.
-    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0) * shadow;
+    float diffuse = clamp((ndl + 0.15) * (1.0 / 1.15), 0.0, 1.0) * shadow;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.18 * shadow * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-    vec3 albedo = vColor.rgb;
-    vec3 c = albedo * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim * 0.6 + vEmission;
-    float fog = 1.0 - exp(-uFogDensity * dist);
-    c = mix(c, skyColor(-v), clamp(fog, 0.0, 1.0));
+    // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
+    float nh = max(dot(n, normalize(l + v)), 0.0);
+    nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
+    float spec = nh * 0.18 * shadow * step(0.0, ndl);
+    float r = 1.0 - ndv;
+    float rim = r * r * r * 0.13;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim + vEmission;
+    float fog = 1.0 - exp2(-1.442695 * uFogDensity * dist);
+    c = mix(c, uSkyHorizon, fog);
     fragColor = vec4(c, vColor.a);
 }
 )";
@@ -189,8 +191,10 @@ void main() {
 )";
 
 // Kinds: 0 rect, 1 rounded, 2 circle, 3 ring, 4 heart, 5 lock, 6 arrow, 7 star,
-// 10 text (distance-field atlas), 11 image (RGBA texture). See ui_draw.cpp.
-constexpr const char* kUiFs = GLSL_HEADER R"(
+// 10 text (distance-field atlas), 11 image (RGBA texture). See ui_draw.cpp. The text is
+// built three times with UI_FAMILY 0 (the plain shapes 0-3), 1 (the icons 4-7) and 2 (the
+// textured kinds), so a pixel of a plain button never pays for a heart's distance function.
+constexpr const char* kUiFsBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -236,11 +240,13 @@ float sdStar5(vec2 p, float r, float rf) {
 // Signed distance in pixels; negative inside.
 float shapeDistance(vec2 p, vec2 halfSize, int kind) {
     float s = min(halfSize.x, halfSize.y);
-    vec2 q = p / s;  // unit space: the shorter halfSize side is 1
+    vec2 q = p / s;  // unit space: the shorter half side is 1
+#if UI_FAMILY == 0
     if (kind == 0) return sdBox(p, halfSize, 0.0);
     if (kind == 1) return sdBox(p, halfSize, s * 0.35);
     if (kind == 2) return (length(q) - 1.0) * s;
-    if (kind == 3) return (abs(length(q) - 0.82) - 0.18) * s;
+    return (abs(length(q) - 0.82) - 0.18) * s;
+#else
     if (kind == 4) return sdHeart(q * 0.56 + vec2(0.0, 0.552)) / 0.56 * s;
     if (kind == 5) {
         float body = sdBox(q - vec2(0.0, -0.3), vec2(0.78, 0.62), 0.14);
@@ -255,36 +261,37 @@ float shapeDistance(vec2 p, vec2 halfSize, int kind) {
         float head = sdTriangle(q, vec2(0.95, 0.0), vec2(0.1, 0.7), vec2(0.1, -0.7));
         return min(shaft, head) * s;
     }
-    if (kind == 7) return sdStar5(q + vec2(0.0, 0.09), 0.98, 0.45) * s;
-    return sdBox(p, halfSize, 0.0);
+    return sdStar5(q + vec2(0.0, 0.09), 0.98, 0.45) * s;
+#endif
 }
 
 void main() {
     int kind = int(vShape.z + 0.5);
-    if (kind == 10) {
-        float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d) * 0.75, 1e-4);
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
-        return;
-    }
-    if (kind == 11) {
-        fragColor = texture(uTexture, vUv) * vColor;
-        return;
-    }
+#if UI_FAMILY == 2
+    vec4 t = texture(uTexture, vUv);
+    float w = max(fwidth(t.r) * 0.75, 1e-4);
+    vec4 text = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.r));
+    fragColor = kind == 10 ? text : t * vColor;
+#else
     float d = shapeDistance(vLocal, vShape.xy, kind);
-    float a = clamp(0.5 - d, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+#endif
 }
 )";
 
+std::string uiFamily(int family) { return GLSL_HEADER "#define UI_FAMILY " + std::to_string(family) + "\n" + kUiFsBody; }
+
+
 struct Sources {
-    const char* vs;
-    const char* fs;
+    std::string vs, fs;
 };
-constexpr Sources kSources[] = {
-    {kMeshVs, kMeshFs}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs}, {kUiVs, kUiFs},
-};
+const std::vector<Sources>& sources() {
+    static const std::vector<Sources> all = {
+        {kMeshVs, kMeshFs}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs},
+        {kUiVs, uiFamily(0)}, {kUiVs, uiFamily(1)}, {kUiVs, uiFamily(2)},
+    };
+    return all;
+}
 
 GLuint compile(GLenum type, const char* text, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -306,8 +313,8 @@ GLuint compile(GLenum type, const char* text, std::string& error) {
 
 }  // namespace
 
-const char* vertexSource(Program p) { return kSources[static_cast<int>(p)].vs; }
-const char* fragmentSource(Program p) { return kSources[static_cast<int>(p)].fs; }
+const char* vertexSource(Program p) { return sources().at(static_cast<std::size_t>(p)).vs.c_str(); }
+const char* fragmentSource(Program p) { return sources().at(static_cast<std::size_t>(p)).fs.c_str(); }
 
 GLuint build(Program p, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(p), error);

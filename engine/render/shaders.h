@@ -23,7 +23,8 @@ enum : GLuint {
     kAttrUiShape = 4,
 };
 
-enum class Program { Mesh, Shadow, Sky, Line, Ui, Count };
+/// The interface has three programs: plain shapes, icons, and textured quads (text, PNGs).
+enum class Program { Mesh, Shadow, Sky, Line, UiShape, UiIcon, UiTexture, Count };
 
 /// Vertex and fragment text of a program.
 const char* vertexSource(Program p);

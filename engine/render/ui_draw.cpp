@@ -62,10 +62,8 @@ void UiPainter::releaseGl() {
     vbo_ = vao_ = 0;
 }
 
-bool UiPainter::init(GLuint program, std::string& error) {
-    program_ = program;
-    screenLoc_ = glGetUniformLocation(program_, "uScreen");
-    textureLoc_ = glGetUniformLocation(program_, "uTexture");
+bool UiPainter::init(const std::array<GLuint, 3>& programs, std::string& error) {
+    programs_ = programs;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -91,6 +89,7 @@ void UiPainter::begin(glm::ivec2 size) {
     screen_ = glm::max(size, glm::ivec2(1));
     vertices_.clear();
     batchTexture_ = 0;
+    batchFamily_ = -1;
     drawCalls_ = 0;
     triangles_ = 0;
 }
@@ -98,7 +97,9 @@ void UiPainter::begin(glm::ivec2 size) {
 void UiPainter::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, UiShape kind,
                      GLuint texture) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
-    if (texture && batchTexture_ && texture != batchTexture_) flush();
+    int family = kind >= UiShape::Text ? 2 : kind >= UiShape::Heart ? 1 : 0;
+    if ((batchFamily_ >= 0 && family != batchFamily_) || (texture && batchTexture_ && texture != batchTexture_)) flush();
+    batchFamily_ = family;
     if (texture) batchTexture_ = texture;
     glm::vec2 half = (max - min) * 0.5f;
     glm::vec4 shape(half, static_cast<float>(kind), 0.0f);
@@ -231,9 +232,10 @@ void UiPainter::drawHouseAd() {
 
 void UiPainter::flush() {
     if (vertices_.empty()) return;
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(screen_.x), static_cast<float>(screen_.y));
-    glUniform1i(textureLoc_, 0);
+    GLuint program = programs_[static_cast<std::size_t>(std::max(batchFamily_, 0))];
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(screen_.x), static_cast<float>(screen_.y));
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindVertexArray(vao_);
@@ -244,6 +246,7 @@ void UiPainter::flush() {
     triangles_ += static_cast<long long>(vertices_.size() / 3);
     vertices_.clear();
     batchTexture_ = 0;
+    batchFamily_ = -1;
 }
 
 int UiPainter::end() {

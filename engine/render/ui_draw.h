@@ -4,9 +4,11 @@
 // which is also the order in which they cover each other. Built-in sprites are distance
 // functions evaluated in the fragment shader, so edges stay smooth at any size; PNG sprites
 // from content/ and text are textured quads. Quads go into one vertex stream that is drawn
-// in as few calls as the textures allow (a change of PNG texture starts a new call).
+// in as few calls as possible: a new call starts only where the shader family (plain
+// shapes, icons, textured) or the texture changes.
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,7 +34,8 @@ public:
     UiPainter();
     ~UiPainter();
     /// Makes the GL objects (a GL context must be current). False with a reason.
-    bool init(GLuint program, std::string& error);
+    /// `programs`: the plain-shape, icon and textured interface programs.
+    bool init(const std::array<GLuint, 3>& programs, std::string& error);
     /// Deletes the GL objects (the context that made them must be current).
     void releaseGl();
     void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
@@ -63,8 +66,9 @@ private:
     void flush();
     GLuint spriteTexture(const std::string& path, Log* log);
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    GLint screenLoc_ = -1, textureLoc_ = -1;
+    std::array<GLuint, 3> programs_{};
+    GLuint vao_ = 0, vbo_ = 0;
+    int batchFamily_ = -1;     // shader family of the queued quads
     glm::ivec2 screen_{1, 1};
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;  // 0: the batch has no texture yet
