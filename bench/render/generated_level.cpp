@@ -39,7 +39,7 @@ engine::Object& element(engine::Scene& s, const std::string& name, glm::vec2 anc
 }  // namespace
 
 void buildGeneratedLevel(engine::Scene& s) {
-    const Color32 floor{150, 156, 164, 255}, wall{178, 170, 160, 255}, trim{118, 126, 140, 255};
+    const Color32 floor{122, 128, 136, 255}, wall{168, 156, 142, 255}, trim{104, 112, 128, 255};
     solid(s, "Floor", "box", {0, -0.25f, 20}, {30, 0.5f, 60}, floor);
     solid(s, "WallLeft", "box", {-15.5f, 1.5f, 20}, {1, 3, 60}, wall);
     solid(s, "WallRight", "box", {15.5f, 1.5f, 20}, {1, 3, 60}, wall);

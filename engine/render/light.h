@@ -11,9 +11,9 @@ namespace engine {
 class Light : public Component {
 public:
     Color32 color{255, 242, 222, 255};       ///< key light colour (warm white)
-    float intensity = 1.0f;                  ///< key light strength
+    float intensity = 0.9f;                  ///< key light strength
     Color32 ambientColor{186, 204, 230, 255}; ///< light from the sky side; the ground side is a darker, warmer shade of it
-    float ambientIntensity = 0.55f;
+    float ambientIntensity = 0.45f;
     bool shadows = true;                     ///< cast a shadow map
     float shadowDistance = 40.0f;            ///< world units in front of the camera that get shadows
 };

@@ -43,8 +43,8 @@ struct LineVertex {
 // What the frame needs from the light, with the default when the scene has no Light.
 struct LightSetup {
     glm::vec3 direction = safeNormalize(glm::vec3(-0.35f, -0.85f, 0.4f));
-    glm::vec3 color{1.0f, 0.95f, 0.87f};
-    glm::vec3 ambientSky{0.73f * 0.55f, 0.8f * 0.55f, 0.9f * 0.55f};
+    glm::vec3 color = glm::vec3(1.0f, 0.95f, 0.87f) * 0.9f;
+    glm::vec3 ambientSky = glm::vec3(0.73f, 0.8f, 0.9f) * 0.45f;
     bool shadows = true;
     float shadowDistance = 40.0f;
 };
@@ -226,30 +226,48 @@ struct Renderer::Impl {
         stats.triangles += static_cast<long long>(meshes[static_cast<std::size_t>(mesh)].indexCount / 3) * count;
     }
 
-    // A light-space box around the part of the view that gets shadows, moved in whole
-    // texels so shadow edges do not crawl while the camera moves.
+    // The light's box: the part of the view that gets shadows, cut down to where the scene's
+    // opaque meshes are (a small menu scene gets fine texels), its depth spanning every
+    // mesh so casters outside the view still shadow into it. The box's size moves in
+    // steps of about 19% and its centre in whole texels, so shadow edges stay put while
+    // the camera moves.
     glm::mat4 shadowMatrix(const View& v, const LightSetup& light) const {
+        glm::quat lr = lookRotation(light.direction, std::abs(light.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+        glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lr));
+        glm::mat3 toLight(lightView);
+
         float reach = std::min(v.farPlane, light.shadowDistance);
         float tanY = std::tan(glm::radians(v.fieldOfView) * 0.5f), tanX = tanY * v.aspect;
         glm::vec3 right = v.rotation * glm::vec3(1, 0, 0), up = v.rotation * glm::vec3(0, 1, 0);
-        std::array<glm::vec3, 8> corners;
-        int k = 0;
+        glm::vec3 viewLo(1e30f), viewHi(-1e30f);
         for (float d : {v.nearPlane, reach})
             for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) corners[static_cast<std::size_t>(k++)] = v.eye + v.forward * d + right * (sx * tanX * d) + up * (sy * tanY * d);
-        glm::vec3 centre(0.0f);
-        for (auto& c : corners) centre += c / 8.0f;
-        float radius = 0.0f;
-        for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius);
-        glm::quat lr = lookRotation(light.direction, std::abs(light.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
-        glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lr));
-        glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-        float texel = 2.0f * radius / static_cast<float>(settings.shadowMapSize);
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
-        float depth = radius + 80.0f;  // casters behind the box still shadow into it
-        glm::mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth, lc.z + radius);
+                for (float sy : {-1.0f, 1.0f}) {
+                    glm::vec3 c = toLight * (v.eye + v.forward * d + right * (sx * tanX * d) + up * (sy * tanY * d));
+                    viewLo = glm::min(viewLo, c);
+                    viewHi = glm::max(viewHi, c);
+                }
+        glm::vec3 sceneLo(1e30f), sceneHi(-1e30f);
+        for (const auto& group : list.opaque)
+            for (const auto& m : group) {
+                glm::vec3 c = toLight * glm::vec3(m.model[3]);
+                glm::vec3 e = 0.5f * (glm::abs(toLight * glm::vec3(m.model[0])) + glm::abs(toLight * glm::vec3(m.model[1])) +
+                                      glm::abs(toLight * glm::vec3(m.model[2])));
+                sceneLo = glm::min(sceneLo, c - e);
+                sceneHi = glm::max(sceneHi, c + e);
+            }
+        glm::vec2 lo = glm::max(glm::vec2(viewLo), glm::vec2(sceneLo)), hi = glm::min(glm::vec2(viewHi), glm::vec2(sceneHi));
+        if (hi.x <= lo.x || hi.y <= lo.y) {
+            lo = glm::vec2(viewLo);
+            hi = glm::vec2(viewHi);
+        }
+        float size = std::max({hi.x - lo.x, hi.y - lo.y, 1.0f});
+        size = std::exp2(std::ceil(std::log2(size) * 4.0f) / 4.0f);
+        float texel = size / static_cast<float>(settings.shadowMapSize);
+        glm::vec2 centre = glm::floor((lo + hi) * 0.5f / texel) * texel;
+        float half = size * 0.5f;
+        glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, sceneLo.z - 1.0f,
+                                         sceneHi.z + 1.0f);
         return proj * lightView;
     }
 

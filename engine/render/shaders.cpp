@@ -119,9 +119,9 @@ void main() {
 }
 )";
 
+// Depth only: the shadow target has no colour attachment, so the shader writes nothing.
 constexpr const char* kShadowFs = GLSL_HEADER R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 constexpr const char* kSkyVs = GLSL_HEADER R"(
