@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/sdl_events.h"
 #include "engine/render/gl.h"
+#include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -82,6 +83,9 @@ struct SdlPlatform::Impl {
 
 SdlPlatform::SdlPlatform(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
+    // The same context kind (EGL) on X11 as on Wayland, phones and the offscreen path.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    releaseOffscreenContext();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
@@ -144,6 +148,7 @@ SdlPlatform::~SdlPlatform() {
     if (d.device) SDL_CloseAudioDevice(d.device);
     if (d.audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (d.gl) {
+        releaseOffscreenContext();
         SDL_GL_MakeCurrent(d.window, d.gl);
         d.renderer.release();
         SDL_GL_DeleteContext(d.gl);
@@ -212,6 +217,7 @@ void SdlPlatform::present(Runtime& rt) {
     if (!ok_) return;
     Impl& d = *impl_;
     if (!d.link) attachAudio(rt);
+    releaseOffscreenContext();  // a picture taken meanwhile may have taken the thread
     SDL_GL_MakeCurrent(d.window, d.gl);
     if (!d.rendererTried) {
         d.rendererTried = true;

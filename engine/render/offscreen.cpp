@@ -180,6 +180,13 @@ bool ensureGlContext(std::string& error, std::string* how) {
     return true;
 }
 
+void releaseOffscreenContext() {
+    ContextState& s = state();
+    if (s.context != EGL_NO_CONTEXT && eglGetCurrentContext() == s.context)
+        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (s.sdlContext && SDL_GL_GetCurrentContext() == s.sdlContext) SDL_GL_MakeCurrent(s.window, nullptr);
+}
+
 Renderer* rendererForCurrentContext(std::string& error) {
     struct Entry {
         void* context = nullptr;

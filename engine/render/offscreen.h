@@ -20,6 +20,10 @@ class Renderer;
 /// `how` (optional) tells which way worked: "current", "egl-surfaceless", "egl-pbuffer", "sdl-hidden-window".
 bool ensureGlContext(std::string& error, std::string* how = nullptr);
 
+/// Makes the process-wide offscreen context not current (if it is), so a window's context
+/// can take the thread. Pictures made later make it current again.
+void releaseOffscreenContext();
+
 /// A renderer for the current context, made on first use (null with `error` when it cannot init).
 Renderer* rendererForCurrentContext(std::string& error);
 

@@ -98,10 +98,10 @@ void main() {
     // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
     float nh = max(dot(n, normalize(l + v)), 0.0);
     nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
-    float spec = nh * 0.18 * shadow * step(0.0, ndl);
+    float highlight = nh * 0.18 * shadow * step(0.0, ndl);
     float r = 1.0 - ndv;
     float rim = r * r * r * 0.13;
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim + vEmission;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uAmbientSky * rim + vEmission;
     float fog = 1.0 - exp2(-1.442695 * uFogDensity * dist);
     c = mix(c, uSkyHorizon, fog);
     fragColor = vec4(c, vColor.a);
