@@ -37,9 +37,6 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-    /// True when the Ref was set to something at some point (even if it is gone now).
-    bool wasSet() const { return ptr_ != nullptr; }
-
     // For conversions between Ref types; not for gameplay use.
     T* getUnchecked() const { return ptr_; }
     const std::weak_ptr<const char>& life() const { return life_; }

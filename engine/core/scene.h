@@ -87,9 +87,6 @@ public:
     void runPhysicsStep();
     void runQuit();
     void flushDestroyed();
-    /// Calls f on every activated, enabled component of an active object that has `hook`.
-    template <class F>
-    void forEachActive(std::uint32_t hook, F&& f);
 
     // --- event delivery to the components of one object (physics, UI, animation) ---------
     void sendEnter(Object& target, Collider& other);
@@ -136,19 +133,5 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
 };
-
-template <class F>
-void Scene::forEachActive(std::uint32_t hook, F&& f) {
-    ++dispatchDepth_;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        Object& o = *objects_[i];
-        if (!o.activeInHierarchy() || o.destroyed_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if ((c->hooks() & hook) && c->enabled() && c->activated()) f(*c);
-        }
-    }
-    --dispatchDepth_;
-}
 
 }  // namespace engine
