@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
+#include "progression/savesystem.h"
 
 namespace app {
 
@@ -57,6 +59,41 @@ glm::vec2 xz(glm::vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
 
+namespace {
+
+// What each step's argument must be; "" when it is fine, else the reason.
+std::string checkStep(const std::string& kind, const Json& step) {
+    const Json& arg = step[kind];
+    auto number = [](const Json& j) { return j.is_number(); };
+    if (kind == "walk" || kind == "carryTo") {
+        if (!arg.is_array() || arg.size() != 2 || !number(arg[0]) || !number(arg[1])) return "needs [x, z]";
+    } else if (kind == "take" || kind == "throw") {
+        if (!arg.is_string() && !arg.is_boolean() && !arg.is_null()) return "needs the name of the shape, or true";
+    } else if (kind == "wait" || kind == "drag") {
+        if (!number(arg)) return "needs a number";
+    } else if (kind == "tap" || kind == "expectActive" || kind == "expectInactive") {
+        if (!arg.is_string() || arg.get<std::string>().empty()) return "needs an object path";
+    } else if (kind == "waitScene") {
+        if (!arg.is_number_integer()) return "needs a build index";
+    } else if (kind == "expectSave") {
+        if (!arg.is_object() || arg.empty()) return "needs {\"levvelN\": value, ...}";
+        for (auto& [key, v] : arg.items()) {
+            int level = 0;
+            auto [end, ec] = key.size() > 6 ? std::from_chars(key.data() + 6, key.data() + key.size(), level)
+                                            : std::from_chars(key.data(), key.data(), level);
+            if (key.rfind("levvel", 0) != 0 || ec != std::errc() || end != key.data() + key.size() || level < 2 ||
+                level > 20)
+                return "has no save field '" + key + "' (levvel2 to levvel20)";
+            if (!v.is_number_integer()) return "needs a whole number for " + key;
+        }
+    }
+    for (const char* opt : {"timeout", "within"})
+        if (step.contains(opt) && (!number(step[opt]) || step[opt].get<float>() < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
+    return "";
+}
+
+}  // namespace
+
 std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -70,44 +107,55 @@ std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& e
         error = path + ": " + e.what();
         return std::nullopt;
     }
+    auto bad = [&](const std::string& why) {
+        error = path + ": " + why;
+        return std::nullopt;
+    };
+    if (!doc.is_object()) return bad("a solution is a JSON object with \"steps\"");
     Autopilot a;
-    a.name_ = doc.value("name", path);
+    a.name_ = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : path;
     if (doc.contains("goal")) {
-        std::string flag = doc["goal"].value("flag", "");
+        const Json& goal = doc["goal"];
+        std::string flag = goal.is_object() && goal.contains("flag") && goal["flag"].is_string() ? goal["flag"].get<std::string>() : "";
         auto dot = flag.find('.');
-        if (dot == std::string::npos) {
-            error = path + ": goal.flag must be 'class.value', not '" + flag + "'";
-            return std::nullopt;
-        }
+        if (dot == std::string::npos || dot == 0 || dot + 1 == flag.size())
+            return bad("goal.flag must be 'class.value', not '" + flag + "'");
         a.goalOwner_ = flag.substr(0, dot);
         a.goalName_ = flag.substr(dot + 1);
     }
     if (doc.contains("expect")) {
         const Json& ex = doc["expect"];
-        if (ex.contains("cues"))
-            for (auto& [k, v] : ex["cues"].items()) a.expectCues_[k] = v.get<int>();
-        a.expectHeartsLost_ = ex.value("heartsLost", 0);
+        if (!ex.is_object()) return bad("'expect' must be an object");
+        if (ex.contains("cues")) {
+            if (!ex["cues"].is_object()) return bad("expect.cues must map cue classes to counts");
+            for (auto& [k, v] : ex["cues"].items()) {
+                if (!v.is_number_integer()) return bad("expect.cues." + k + " must be a whole number");
+                a.expectCues_[k] = v.get<int>();
+            }
+        }
+        if (ex.contains("heartsLost")) {
+            if (!ex["heartsLost"].is_number_integer()) return bad("expect.heartsLost must be a whole number");
+            a.expectHeartsLost_ = ex["heartsLost"].get<int>();
+        }
     }
     static const char* kinds[] = {"walk", "carryTo", "take", "throw", "wait", "drag", "tap",
                                   "waitScene", "expectActive", "expectInactive", "expectSave"};
-    if (!doc.contains("steps") || !doc["steps"].is_array()) {
-        error = path + ": 'steps' must be a list";
-        return std::nullopt;
-    }
+    if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
+        return bad("'steps' must list at least one step");
     int i = 0;
     for (const Json& s : doc["steps"]) {
+        ++i;
+        if (!s.is_object()) return bad("step " + std::to_string(i) + " is not an object");
         Step step;
         step.script = s;
         for (const char* k : kinds)
             if (s.contains(k)) step.kind = k;
-        if (step.kind.empty()) {
-            error = path + ": step " + std::to_string(i) + " has no known action";
-            return std::nullopt;
-        }
+        if (step.kind.empty()) return bad("step " + std::to_string(i) + " has no known action");
+        if (std::string why = checkStep(step.kind, s); !why.empty())
+            return bad("step " + std::to_string(i) + " (" + step.kind + ") " + why);
         float def = step.kind == "take" || step.kind == "throw" ? 4.0f : 25.0f;
-        step.timeout = s.value("timeout", def);
+        step.timeout = s.contains("timeout") ? s["timeout"].get<float>() : def;
         a.steps_.push_back(std::move(step));
-        ++i;
     }
     return a;
 }
@@ -149,7 +197,7 @@ bool Autopilot::walkToward(engine::Runtime& rt, glm::vec2 target, float within, 
     }
     glm::vec2 d = target - xz(probe->worldPosition());
     float dist = glm::length(d);
-    if (dist <= within) {
+    if (dist <= within || dist < 1e-4f) {
         releaseJoystick(events);
         return true;
     }
@@ -197,6 +245,7 @@ void Autopilot::startStep(engine::Runtime&) {
     stepTime_ = 0.0f;
     stepFrames_ = 0;
     dragDone_ = 0.0f;
+    dragPressed_ = false;
     tapped_ = false;
     note("step " + std::to_string(current_ + 1) + ": " + describe(steps_[current_]));
 }
@@ -205,12 +254,8 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
     const Step& s = steps_[current_];
     const Json& arg = s.script[s.kind];
     if (s.kind == "walk" || s.kind == "carryTo") {
-        if (!arg.is_array() || arg.size() != 2) {
-            fail(rt, "needs [x, z]");
-            return false;
-        }
         glm::vec2 t(arg[0].get<float>(), arg[1].get<float>());
-        float within = s.script.value("within", s.kind == "walk" ? 0.6f : 0.3f);
+        float within = s.script.contains("within") ? s.script["within"].get<float>() : (s.kind == "walk" ? 0.6f : 0.3f);
         return walkToward(rt, t, within, s.kind == "carryTo", events);
     }
     if (s.kind == "take" || s.kind == "throw") {
@@ -230,9 +275,10 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
         auto* rect = field ? field->find<engine::UiRect>() : nullptr;
         if (!rect) return false;
         float total = arg.get<float>();
-        if (stepFrames_ == 1) {
+        if (!dragPressed_) {
             dragFrom_ = rect->screenRect(rt.screenSize()).center();
             events.push_back(InputEvent::down(kDragFinger, dragFrom_));
+            dragPressed_ = true;
             return false;
         }
         float per = total / 20.0f;
@@ -262,23 +308,17 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
         return true;
     }
     if (s.kind == "expectSave") {
-        std::string file = rt.storage().dataPath() + "/unlocklevel.levels";
+        const std::string file = game::savesystem::savePath(rt);
         auto bytes = rt.storage().read(file);
-        if (!bytes || bytes->size() != 395) {
-            fail(rt, "no 395-byte save file at " + file);
+        auto record = bytes ? game::decodeRecord(*bytes) : std::nullopt;
+        if (!record) {
+            fail(rt, "no readable save file at " + file);
             return false;
         }
         for (auto& [key, want] : arg.items()) {
-            int level = std::atoi(key.c_str() + 6);  // "levvelN"
-            if (key.rfind("levvel", 0) != 0 || level < 2 || level > 20) {
-                fail(rt, "unknown save field " + key);
-                return false;
-            }
-            std::size_t at = 318 + 4 * static_cast<std::size_t>(level - 2);
-            std::int32_t v = static_cast<std::int32_t>((*bytes)[at] | ((*bytes)[at + 1] << 8) | ((*bytes)[at + 2] << 16) |
-                                                       (static_cast<std::uint32_t>((*bytes)[at + 3]) << 24));
-            if (v != want.get<int>()) {
-                fail(rt, "save file holds " + key + " = " + std::to_string(v));
+            int level = std::stoi(key.substr(6));  // checked when the script was read
+            if (record->level(level) != want.get<int>()) {
+                fail(rt, "save file holds " + key + " = " + std::to_string(record->level(level)));
                 return false;
             }
         }

@@ -83,6 +83,7 @@ private:
     int stepFrames_ = 0;
     glm::vec2 dragFrom_{0.0f};
     float dragDone_ = 0.0f;
+    bool dragPressed_ = false;
 
     // The joystick finger (touch slot 0) and the tapping finger (slot 1).
     bool stickDown_ = false;
