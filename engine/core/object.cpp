@@ -22,7 +22,11 @@ void Object::refreshActive(bool parentActive) {
         activeInHierarchy_ = now;
         scene_->activeChanged(*this, now);
     }
-    for (auto* c : children_) c->refreshActive(activeInHierarchy_);
+    // Components answer the change at once (a collider's leave reaches gameplay code, which
+    // may re-parent), so walk a copy and skip children that moved away meanwhile.
+    const std::vector<Object*> kids = children_;
+    for (Object* c : kids)
+        if (c->parent_ == this) c->refreshActive(activeInHierarchy_);
 }
 
 void Object::bumpPlacement() {

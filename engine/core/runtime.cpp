@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/camera.h"
 
@@ -26,6 +27,9 @@ Runtime::~Runtime() {
         for (auto& m : modules_) m->sceneEnding(*scene_);
     scene_.reset();
     routines_.clear();
+    // Last added first: a module added later may depend on an earlier one (the sound
+    // device's link on the audio module).
+    while (!modules_.empty()) modules_.pop_back();
 }
 
 Module& Runtime::addModule(std::unique_ptr<Module> m) {
@@ -39,6 +43,12 @@ Scene& Runtime::newScene(std::string name, int buildIndex) {
 }
 
 void Runtime::setScene(std::unique_ptr<Scene> scene) {
+    if (inFrame_) {
+        // Replacing the scene under a running step would pull it out from under its
+        // caller: the swap waits for the start of the next frame.
+        pendingScene_ = std::move(scene);
+        return;
+    }
     if (scene_) {
         for (auto& m : modules_) m->sceneEnding(*scene_);
         scene_.reset();
@@ -132,7 +142,9 @@ void Runtime::quit() { quitRequested_ = true; }
 
 void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
     unscaledDt = std::clamp(unscaledDt, 0.0f, kMaxFrameTime);
+    if (pendingScene_) setScene(std::move(pendingScene_));
     pumpLoads();
+    inFrame_ = true;
 
     // 1. platform events
     auto dispatched = input_.beginFrame(events);
@@ -149,7 +161,9 @@ void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
         // 3. physics
         const double step = time_.physicsStep();
         accumulator_ += scaled;
-        while (step > 0.0 && accumulator_ >= step - 1e-7) {
+        // However large the time scale, a frame runs at most the steps of the longest frame.
+        const int maxSteps = step > 0.0 ? static_cast<int>(std::ceil(kMaxFrameTime / step)) : 0;
+        while (step > 0.0 && accumulator_ >= step - 1e-7 && lastSteps_ < maxSteps) {
             accumulator_ -= step;
             time_.setInPhysicsStep(true);
             scene_->runPhysicsStep();
@@ -158,6 +172,7 @@ void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
             ++lastSteps_;
         }
         if (accumulator_ < 0.0) accumulator_ = 0.0;
+        if (lastSteps_ == maxSteps) accumulator_ = std::min(accumulator_, step);
 
         // 4. frame
         scene_->runFrame();
@@ -173,6 +188,7 @@ void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
             scene_->runQuit();
         }
     }
+    inFrame_ = false;
     // 7. output
     for (auto& m : modules_) m->present(*this);
 }

@@ -78,7 +78,8 @@ public:
     SceneSource* sceneSource() const { return source_.get(); }
     /// Makes an empty scene current (tests and tools build their own scenes in C++).
     Scene& newScene(std::string name = "scene", int buildIndex = -1);
-    /// Makes `scene` current, destroying the old one, and starts it.
+    /// Makes `scene` current, destroying the old one, and starts it. Called during a frame
+    /// (from a component), the swap happens at the start of the next frame.
     void setScene(std::unique_ptr<Scene> scene);
     /// Loads the scene at `buildIndex` now. False with the reason in `error`.
     bool loadSceneNow(int buildIndex, std::string& error);
@@ -128,6 +129,8 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::shared_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> pendingScene_;  // set during a frame; swapped in at the next one
+    bool inFrame_ = false;
     std::vector<PendingLoad> loads_;
     std::vector<Routine> routines_;
     double accumulator_ = 0.0;

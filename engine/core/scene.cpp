@@ -12,7 +12,6 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 
 Scene::~Scene() {
     // Objects first (their engine components unregister from the systems), then systems.
-    ++dispatchDepth_;
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
     objects_.clear();
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
@@ -123,24 +122,20 @@ void Scene::runActivations() {
     while (!pendingActivation_.empty()) {
         List batch;
         batch.swap(pendingActivation_);
-        ++dispatchDepth_;
-        for (Component* c : batch) {
+            for (Component* c : batch) {
             if (!c || c->activated_ || !c->isActive()) continue;
             c->activated_ = true;
             if (c->hooks_ & HookActivate) c->onActivate();
         }
-        --dispatchDepth_;
-    }
+        }
 }
 
 void Scene::runList(List& list, void (Component::*step)()) {
-    ++dispatchDepth_;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c && c->activated_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
     }
-    --dispatchDepth_;
 }
 
 void Scene::runFrame() { runList(frameList_, &Component::onFrame); }
@@ -209,9 +204,11 @@ void Scene::flushDestroyed() {
     }
     pendingDestroy_.clear();
     for (Object* x : doomed) {
-        for (auto& c : x->components_) {
+        // onDisable may run gameplay code (a collider's leave) that adds components.
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
             notifyEnable(*c, false);
-            removeFromLists(c.get());
+            removeFromLists(c);
         }
     }
     for (Object* x : doomed) {

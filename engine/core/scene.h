@@ -121,7 +121,6 @@ private:
     std::string name_;
     int buildIndex_;
     bool started_ = false;
-    int dispatchDepth_ = 0;
     std::uint64_t placementEpoch_ = 0;
 
     std::vector<std::unique_ptr<Object>> objects_;

@@ -304,6 +304,7 @@ void PhysicsWorld::compact() {
 void PhysicsWorld::rebuildStructure() {
     s_->structureDirty = false;
     s_->triggers.clear();
+    std::vector<std::pair<ColliderRec*, ColliderRec*>> stopped;  // (former trigger, occupant)
     for (auto& up : s_->colliders) {
         ColliderRec& c = *up;
         if (!c.alive) continue;
@@ -319,6 +320,10 @@ void PhysicsWorld::rebuildStructure() {
             c.owner.body = nullptr;
         }
         if (trigger != c.trigger) {
+            // A trigger turned solid reports no more occupants: each one leaves now.
+            if (!trigger)
+                for (ColliderRec* o : c.occupants) stopped.push_back({&c, o});
+            if (!trigger) c.occupants.clear();
             c.trigger = trigger;
             c.needsBuild = true;
         }
@@ -339,6 +344,12 @@ void PhysicsWorld::rebuildStructure() {
     }
     for (auto& b : s_->bodies)
         if (b->alive) b->parentSeen = b->object->parent();
+    // Delivered after the walk, so handlers may add or remove colliders.
+    if (stopped.empty()) return;
+    ++s_->dispatching;
+    for (auto [t, o] : stopped)
+        if (t->alive && o->alive) scene_->sendLeave(*t->object, *o->collider);
+    --s_->dispatching;
 }
 
 bool PhysicsWorld::prepareShape(ColliderRec& c, bool forBody) {
