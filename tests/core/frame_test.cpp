@@ -45,6 +45,17 @@ TEST(Frame, PhysicsStepsFollowTheAccumulatedScaledTime) {
     }
 }
 
+TEST(Frame, AHugeTimeScaleStillRunsAtMostTheStepsOfTheLongestFrame) {
+    engine::Runtime rt("/tmp/shapes-core-test");
+    rt.addModule(std::make_unique<StepCounter>());
+    rt.newScene();
+    rt.time().scale = 1000.0f;
+    rt.frame(0.1f);
+    EXPECT_EQ(rt.lastPhysicsSteps(), 17);  // ceil((1/3 s) / 0.02 s)
+    rt.frame(0.1f);
+    EXPECT_EQ(rt.lastPhysicsSteps(), 17);  // no backlog carried over
+}
+
 TEST(Frame, TimeScaleZeroFreezesScaledTimeAndPhysicsButNotRoutines) {
     engine::Runtime rt("/tmp/shapes-core-test");
     auto& counter = static_cast<StepCounter&>(rt.addModule(std::make_unique<StepCounter>()));

@@ -122,3 +122,51 @@ TEST_F(Lifecycle, FindLooksOnTheSameObjectOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hiding a parent notifies its children's components at once; a handler that re-parents
+// its object away must not make the walk skip or revisit the other children.
+struct LeavesOnDisable : engine::Component {
+    void onDisable() override { object().setParent(nullptr); }
+};
+
+TEST_F(Lifecycle, HandlerThatReparentsWhileTheParentIsHiddenLeavesNoChildActive) {
+    auto& carrier = scene.createObject("carrier");
+    auto& rider = scene.createObject("rider", &carrier);
+    rider.add<LeavesOnDisable>();
+    auto& sibling = scene.createObject("sibling", &carrier);
+    auto& third = scene.createObject("third", &carrier);
+    rt.frame(0.02f);
+    carrier.setActive(false);
+    EXPECT_EQ(rider.parent(), nullptr);
+    EXPECT_TRUE(rider.activeInHierarchy());  // at the top level now
+    EXPECT_FALSE(sibling.activeInHierarchy());
+    EXPECT_FALSE(third.activeInHierarchy());
+}
+
+// A component that replaces the scene from its own step keeps running in a live scene; the
+// swap happens at the start of the next frame.
+struct SceneSwitcher : engine::Component {
+    bool done = false;
+    std::string seenAfter;
+    void onFrame() override {
+        if (done) return;
+        done = true;
+        runtime().newScene("next");
+        seenAfter = object().scene().name();  // still this scene: nothing was freed
+    }
+};
+
+TEST_F(Lifecycle, SceneReplacedDuringAFrameIsSwappedAtTheNext) {
+    auto& sw = scene.createObject("switch").add<SceneSwitcher>();
+    engine::Ref<SceneSwitcher> ref(&sw);
+    rt.frame(0.02f);
+    EXPECT_EQ(sw.seenAfter, "scene");
+    EXPECT_EQ(rt.scene()->name(), "scene");
+    rt.frame(0.02f);
+    EXPECT_EQ(rt.scene()->name(), "next");
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace

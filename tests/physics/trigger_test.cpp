@@ -65,6 +65,29 @@ TEST_F(PhysicsTest, DeactivatedOrDestroyedColliderLeavesAtOnce) {
     EXPECT_EQ(pad.events.size(), 5u);
 }
 
+TEST_F(PhysicsTest, TriggerTurnedSolidLetsItsOccupantsLeave) {
+    floor(-1.0f);
+    auto& pad = trigger("pad", {0, 0, 0});
+    auto& a = box("a", {0, 0, 0}, glm::vec3(0.4f));
+    a.useGravity = false;
+    steps(3);
+    ASSERT_EQ(pad.events, (Events{"+a"}));
+    auto& padCollider = colliderOf(pad);
+    padCollider.isTrigger = false;
+    padCollider.markDirty();
+    steps(1);
+    EXPECT_EQ(pad.events, (Events{"+a", "-a"}));
+    EXPECT_EQ(padCollider.occupantCount(), 0);
+    // Its former occupant may go away without leaving anything stale behind.
+    scene->destroy(a.object());
+    steps(2);
+    padCollider.isTrigger = true;
+    padCollider.markDirty();
+    steps(2);
+    EXPECT_EQ(padCollider.occupantCount(), 0);
+    EXPECT_EQ(pad.events.size(), 2u);
+}
+
 TEST_F(PhysicsTest, TriggersSeeBodiesButNotStaticsOrOtherTriggers) {
     auto& pad = trigger("pad", {0, 0, 0});
     trigger("overlapping", {0.5f, 0, 0});
