@@ -7,6 +7,7 @@
 // silently become a default.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -22,6 +23,9 @@
 namespace engine {
 
 namespace {
+
+/// How deep blends may nest in a controller file.
+constexpr int kMaxBlendDepth = 32;
 
 using json = nlohmann::json;
 
@@ -135,6 +139,8 @@ private:
                 case ParamType::Float: param.f = number(e["default"], dp); break;
                 case ParamType::Int:
                     if (!e["default"].is_number_integer()) throw FileError(dp, "expected a whole number");
+                    if (e["default"].get<std::int64_t>() < INT32_MIN || e["default"].get<std::int64_t>() > INT32_MAX)
+                        throw FileError(dp, "a whole number an int parameter can hold");
                     param.i = e["default"].get<int>();
                     break;
                 }
@@ -240,7 +246,10 @@ private:
         return i;
     }
 
-    Motion readMotion(const json& v, const std::string& ptr) const {
+    Motion readMotion(const json& v, const std::string& ptr, int depth = 0) const {
+        // Blends nest; a file cannot make the reader (or the running state machine) recurse
+        // without end.
+        if (depth > kMaxBlendDepth) throw FileError(ptr, "blends nested more than " + std::to_string(kMaxBlendDepth) + " deep");
         Motion m;
         if (v.is_null()) return m;
         if (v.is_string()) {
@@ -274,7 +283,7 @@ private:
             if (two) checkKeys(ch[i], p, {"motion", "position"});
             else checkKeys(ch[i], p, {"motion", "threshold"});
             if (!ch[i].contains("motion")) throw FileError(p, "missing 'motion'");
-            m.children.push_back(readMotion(ch[i]["motion"], at(p, "motion")));
+            m.children.push_back(readMotion(ch[i]["motion"], at(p, "motion"), depth + 1));
             if (two) {
                 if (!ch[i].contains("position")) throw FileError(p, "missing 'position'");
                 glm::vec2 pos = vec2(ch[i]["position"], at(p, "position"));
@@ -319,6 +328,9 @@ private:
             if (!numeric) throw FileError(ptr, "'" + name + "' is not a float or int parameter");
             if ((op == Condition::Op::Equals || op == Condition::Op::NotEquals) && t != ParamType::Int)
                 throw FileError(ptr, "'==' and '!=' need an int parameter");
+            // An int parameter is compared with a whole number it can hold.
+            if (t == ParamType::Int && (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0))
+                throw FileError(ptr, "'" + rhs + "' is not a whole number an int parameter can hold");
             return c;
         }
         std::string name = trim(s);

@@ -18,6 +18,12 @@ TEST(ControllerFile, BrokenFilesSayWhereAndWhat) {
     const std::string typo = withLayers(R"("clips": { "c": { "lenght": 1 } },)");
     const std::string badKeys = withLayers(R"("clips": { "c": { "curves": [ { "path": "A", "position": [[1, [0,0,0]], [0.5, [0,0,0]]] } ] } },)");
     const std::string noLayers = R"({ "parameters": [] })";
+    // Blends nested far deeper than any controller needs.
+    std::string deep = R"("c")";
+    for (int i = 0; i < 40; ++i)
+        deep = R"({ "blend": "1d", "parameter": "f", "children": [ { "motion": )" + deep + R"(, "threshold": 0 } ] })";
+    const std::string tooDeep = R"({ "parameters": [ { "name": "f", "type": "float" } ], "clips": { "c": {} },
+        "layers": [ { "states": [ { "name": "A", "motion": )" + deep + " } ] } ] }";
     const BrokenCase cases[] = {
         {"syntax", "{\n  \"layers\": [\n  oops ]\n}", "line 3"},
         {"unknown key", typo.c_str(), "/clips/c/lenght: unknown key 'lenght'; did you mean 'length'?"},
@@ -49,6 +55,18 @@ TEST(ControllerFile, BrokenFilesSayWhereAndWhat) {
                  "children": [ { "motion": "c", "threshold": 1 }, { "motion": "c", "threshold": 1 } ] } } ] } ] })",
          "thresholds must increase"},
         {"duplicate state", R"({ "layers": [ { "states": [ { "name": "A" }, { "name": "A" } ] } ] })", "state 'A' is declared twice"},
+        {"int compared with a fraction",
+         R"({ "parameters": [ { "name": "n", "type": "int" } ],
+              "layers": [ { "states": [ { "name": "A", "transitions": [ { "to": "A", "conditions": ["n == 1.5"] } ] } ] } ] })",
+         "'1.5' is not a whole number an int parameter can hold"},
+        {"int compared beyond its range",
+         R"({ "parameters": [ { "name": "n", "type": "int" } ],
+              "layers": [ { "states": [ { "name": "A", "transitions": [ { "to": "A", "conditions": ["n == 1e10"] } ] } ] } ] })",
+         "'1e10' is not a whole number an int parameter can hold"},
+        {"int default beyond its range",
+         R"({ "parameters": [ { "name": "n", "type": "int", "default": 9000000000 } ], "layers": [ { "states": [ { "name": "A" } ] } ] })",
+         "a whole number an int parameter can hold"},
+        {"blends nested too deep", tooDeep.c_str(), "blends nested more than 32 deep"},
         {"transition with nothing", R"({ "layers": [ { "states": [ { "name": "A", "transitions": [ { "to": "A" } ] } ] } ] })",
          "a transition needs conditions or an exit time"},
     };
