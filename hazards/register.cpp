@@ -7,10 +7,12 @@
 
 namespace game {
 
-// Fields found at activation (ticketsorce, m_Animator, lr) are not registered.
+// `ticketsorce` may be set by a scene but is replaced at activation by the audio source on
+// the zone's own object. Fields only found at activation (m_Animator, lr) are not registered.
 void registerHazardsComponents(engine::ComponentRegistry& registry) {
 #define HAZARD(cls)                                   \
     registry.add<cls>(#cls)                           \
+        .field("ticketsorce", &HazardZone::ticketsorce) \
         .field("yes", &HazardZone::yes)               \
         .field("player", &HazardZone::player)         \
         .field("respownpoint", &HazardZone::respownpoint) \
@@ -18,6 +20,7 @@ void registerHazardsComponents(engine::ComponentRegistry& registry) {
         .summary("hazard zone");
 #define GUARDED(cls, ...)                                   \
     registry.add<cls>(#cls)                                 \
+        .field("ticketsorce", &LaserGuardedZone::ticketsorce) \
         .field("yes", &LaserGuardedZone::yes)               \
         .field("timeLeft", &LaserGuardedZone::timeLeft)     \
         .field("placelazer", &LaserGuardedZone::placelazer) \

@@ -37,8 +37,7 @@ void MenuBase::LoadAsynchronously(int sceneindex) {
             return false;
         }
         if (!slider) return true;  // this step stops here; the next frame tries again
-        float progress = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
-        slider->value = progress;
+        slider->value = loadFraction(op->progress);
         if (!progressText) return true;
         progressText->text = game::progressText(op->progress, sep);
         return true;

@@ -106,9 +106,13 @@ const ProfileValue* ProfileStore::get(const std::string& key) const {
 }
 
 void ProfileStore::onActivate() {
-    // The name comes from the scene: it must be a plain file name inside the data folder.
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName == "." || fileName == "..") {
-        log().error("Profile store file name '" + fileName + "' is not a plain file name; using Profile.bin");
+    // The name comes from the scene: it must be a plain file name inside the data folder,
+    // and not one the game's other files use (the save, or a temporary file of a save).
+    const bool plain = !fileName.empty() && fileName.find('/') == std::string::npos && fileName != "." && fileName != "..";
+    const bool taken = fileName == "unlocklevel.levels" ||
+                       (fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".tmp") == 0);
+    if (!plain || taken) {
+        log().error("Profile store file name '" + fileName + "' is not a plain file name of its own; using Profile.bin");
         fileName = "Profile.bin";
     }
     auto bytes = runtime().storage().read(path());

@@ -12,12 +12,14 @@ std::string formatGeneral(float value, char sep) {
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     std::string s(buf);
     std::replace(s.begin(), s.end(), '.', sep);
+    std::replace(s.begin(), s.end(), 'e', 'E');  // the exponent of very small values: 1.111111E-05
     return s;
 }
 
+float loadFraction(float operationProgress) { return std::clamp(operationProgress / 0.9f, 0.0f, 1.0f); }
+
 std::string progressText(float operationProgress, char sep) {
-    float progress = std::clamp(operationProgress / 0.9f, 0.0f, 1.0f);
-    return formatGeneral(progress * 100.0f, sep) + "%";
+    return formatGeneral(loadFraction(operationProgress) * 100.0f, sep) + "%";
 }
 
 char deviceDecimalSeparator() {

@@ -15,6 +15,7 @@ namespace {
 template <class T>
 void registerEndZone(engine::ComponentRegistry& r, const char* name) {
     r.add<T>(name)
+        .field("ticketsorce", &EndZone::ticketsorce)  // replaced at activation by the zone's own source
         .field("heart1", &EndZone::heart1)
         .summary("End zone: when the character arrives, shows heart1, raises the level's unlock flag and plays its sound.");
 }

@@ -6,14 +6,15 @@
 
 namespace game {
 
-// Pads and door cues have no fields a scene sets: the animation controller and the audio
-// source are found on their own object at activation.
+// Pads have no fields a scene sets (the animation controller is found on their own object
+// at activation). A door cue's `ticketsorce` may be set by a scene, but is replaced at
+// activation by the audio source on the cue's own object.
 void registerPuzzleComponents(engine::ComponentRegistry& registry) {
 #define PAD(cls, flags, ...) registry.add<cls>(#cls).summary("target pad");
 #include "puzzle/pads.inl"
 #include "puzzle/cue_pads.inl"
 #undef PAD
-#define CUE(cls, flags) registry.add<cls>(#cls).summary("door cue");
+#define CUE(cls, flags) registry.add<cls>(#cls).field("ticketsorce", &DoorCue::ticketsorce).summary("door cue");
 #include "puzzle/door_cues.inl"
 #undef CUE
 }

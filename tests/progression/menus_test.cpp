@@ -17,6 +17,7 @@ TEST(ProgressText, GeneralFormatWithTheDeviceSeparator) {
     for (const Case& c : cases) EXPECT_EQ(game::progressText(c.op, '.'), c.point) << c.op;
     EXPECT_EQ(game::progressText(0.75f, ','), "83,33334%");
     EXPECT_EQ(game::progressText(0.45f, ','), "50%");
+    EXPECT_EQ(game::formatGeneral(1.111111e-05f, '.'), "1.111111E-05");
 }
 
 // A scene list of empty scenes, so loads can be watched frame by frame.

@@ -73,3 +73,25 @@ TEST(ProfileStore, RoundTripsAndRejectsDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileStore, ANameThatIsNotAPlainFileOfItsOwnFallsBackToProfileBin) {
+    const char* names[] = {"../outside.bin", "/etc/profile", "..", "", "unlocklevel.levels", "unlocklevel.levels.tmp"};
+    for (const char* name : names) {
+        engine::Runtime rt("/tmp/shapes-profile-test");
+        rt.log().capture();
+        auto& store = rt.newScene().createObject("profile").add<game::ProfileStore>();
+        store.fileName = name;
+        rt.frame(0.016f);
+        EXPECT_EQ(store.fileName, "Profile.bin") << name;
+        EXPECT_EQ(rt.log().captured().size(), 1u) << name;
+    }
+    engine::Runtime rt("/tmp/shapes-profile-test");
+    auto& store = rt.newScene().createObject("profile").add<game::ProfileStore>();
+    store.fileName = "Settings.bin";
+    rt.frame(0.016f);
+    EXPECT_EQ(store.fileName, "Settings.bin");
+}
+
+}  // namespace
