@@ -175,8 +175,7 @@ void Animator::step(float dt) {
     // A component that takes root motion decides what to do with it; the object is then
     // never moved here as well.
     Scene& s = o.scene();
-    if (s.hasReceiver(o, HookRootMotion)) s.sendRootMotion(o);
-    else if (applyRootMotion && world != glm::vec3(0.0f)) o.setWorldPosition(o.worldPosition() + world);
+    if (!s.sendRootMotion(o) && applyRootMotion && world != glm::vec3(0.0f)) o.setWorldPosition(o.worldPosition() + world);
 }
 
 }  // namespace engine

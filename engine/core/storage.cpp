@@ -31,7 +31,9 @@ bool Storage::exists(const std::string& path) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<Bytes> Storage::read(const std::string& path) const {
+std::optional<Bytes> Storage::read(const std::string& path) const { return readBinaryFile(path); }
+
+std::optional<Bytes> readBinaryFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     Bytes out;

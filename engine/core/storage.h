@@ -38,7 +38,9 @@ private:
     std::string dataDir_;
 };
 
-/// Reads a whole file (content files), or nothing.
+/// Reads a whole text file (content files), or nothing.
 std::optional<std::string> readTextFile(const std::string& path);
+/// Reads a whole binary file (fonts, images), or nothing.
+std::optional<Bytes> readBinaryFile(const std::string& path);
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/storage.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -55,9 +55,8 @@ bool TextFonts::load(std::string& error) {
     faces_.clear();
     glyphs_.clear();
     for (const char* path : {kRegularPath, kBoldPath}) {
-        std::ifstream f(path, std::ios::binary);
         auto face = std::make_unique<FaceData>();
-        face->bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        face->bytes = readBinaryFile(path).value_or(Bytes{});
         if (face->bytes.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
             if (faces_.empty()) {
                 error = std::string("cannot read the font ") + path;

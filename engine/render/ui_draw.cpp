@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/storage.h"
 #include "engine/render/shaders.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
@@ -130,8 +129,7 @@ void UiPainter::text(const std::string& s, TextFonts::Face face, float size, con
 GLuint UiPainter::spriteTexture(const std::string& path, Log* log) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     std::string full = contentDir_.empty() ? path : contentDir_ + "/" + path;
-    std::ifstream f(full, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes = readBinaryFile(full).value_or(Bytes{});
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = bytes.empty() ? nullptr
                                           : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
