@@ -24,14 +24,7 @@ namespace {
 template <class T>
 void registerCagedClass(engine::ComponentRegistry& registry) {
     auto type = registry.add<T>(T::kName);
-    type.field("Button3", &T::Button3)
-        .field("Button4", &T::Button4)
-        .field("item", &T::item)
-        .field("tempParent", &T::tempParent)
-        .field("guide", &T::guide)
-        .field("isHolding", &T::isHolding)
-        .field("distance", &T::distance)
-        .field("yes", &T::yes);
+    carrierFields(type).field("yes", &T::yes);
     if constexpr (!T::kGate2.empty()) type.field("yes2", &T::yes2);
     type.summary("Carries a caged item once a key shape has entered the cage, sharing its partner carry class's take request.");
 }

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/registry.h"
 #include "player/fixed_button.h"
 
 namespace game {
@@ -48,5 +49,17 @@ private:
     // simply leaves the carry point with the velocity physics gave it.
     float throwForce = 0.0f;
 };
+
+/// Registers the fields every carrier shares with the scene, in their declared order.
+template <class T>
+engine::TypeBuilder<T>& carrierFields(engine::TypeBuilder<T>& type) {
+    return type.field("Button3", &Carrier::Button3)
+        .field("Button4", &Carrier::Button4)
+        .field("item", &Carrier::item)
+        .field("tempParent", &Carrier::tempParent)
+        .field("guide", &Carrier::guide)
+        .field("isHolding", &Carrier::isHolding)
+        .field("distance", &Carrier::distance);
+}
 
 }  // namespace game

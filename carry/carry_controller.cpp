@@ -35,16 +35,10 @@ void ResetCarryState() {
 namespace {
 template <class T>
 void registerCarryClass(engine::ComponentRegistry& registry, const char* name) {
-    registry.add<T>(name)
-        .field("ticketsorce", &T::ticketsorce)
-        .field("Button3", &T::Button3)
-        .field("Button4", &T::Button4)
-        .field("item", &T::item)
-        .field("tempParent", &T::tempParent)
-        .field("guide", &T::guide)
-        .field("isHolding", &T::isHolding)
-        .field("distance", &T::distance)
-        .summary("Carries its item at the carry point while the class's take request stands; the throw button lets it go.");
+    auto type = registry.add<T>(name);
+    type.field("ticketsorce", &T::ticketsorce);
+    carrierFields(type).summary(
+        "Carries its item at the carry point while the class's take request stands; the throw button lets it go.");
 }
 }  // namespace
 
