@@ -88,6 +88,16 @@ float reachOf(btDiscreteDynamicsWorld& w, const glm::vec3& origin, float maxDist
     return glm::length(origin - centre) + glm::length(gl(hi - lo)) * 0.5f + 1.0f;
 }
 
+/// Fills `hit` from a query's closest result; false when it names no collider of ours.
+bool report(Collider* c, const btVector3& point, const btVector3& normal, float distance, RaycastHit& hit) {
+    if (!c) return false;
+    hit.collider = c;
+    hit.point = gl(point);
+    hit.normal = safeNormalize(gl(normal));
+    hit.distance = distance;
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -100,13 +110,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     RayResult r(from, to, layerMask, hitsTriggers(triggers));
     s_->world.rayTest(from, to, r);
     if (!r.hasHit()) return false;
-    Collider* c = colliderOf(r.m_collisionObject, r.child);
-    if (!c) return false;
-    hit.collider = c;
-    hit.point = gl(r.m_hitPointWorld);
-    hit.normal = safeNormalize(gl(r.m_hitNormalWorld));
-    hit.distance = r.m_closestHitFraction * len;
-    return true;
+    return report(colliderOf(r.m_collisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                  r.m_closestHitFraction * len, hit);
 }
 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
@@ -126,13 +131,8 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     SweepResult r(s_->world, probe, from, to, layerMask, hitsTriggers(triggers));
     s_->world.convexSweepTest(&sphere, a, b, r);
     if (!r.hasHit()) return false;
-    Collider* c = colliderOf(r.m_hitCollisionObject, r.child);
-    if (!c) return false;
-    hit.collider = c;
-    hit.point = gl(r.m_hitPointWorld);
-    hit.normal = safeNormalize(gl(r.m_hitNormalWorld));
-    hit.distance = r.m_closestHitFraction * len;
-    return true;
+    return report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                  r.m_closestHitFraction * len, hit);
 }
 
 bool raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
