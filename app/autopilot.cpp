@@ -87,6 +87,8 @@ std::string checkStep(const std::string& kind, const Json& step) {
             if (!v.is_number_integer()) return "needs a whole number for " + key;
         }
     }
+    if (step.contains("untilHeartLost") && (kind != "walk" || !step["untilHeartLost"].is_boolean()))
+        return "may say \"untilHeartLost\": true only on a walk";
     for (const char* opt : {"timeout", "within"})
         if (step.contains(opt) && (!number(step[opt]) || step[opt].get<float>() < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
     return "";
@@ -247,6 +249,7 @@ void Autopilot::startStep(engine::Runtime&) {
     dragDone_ = 0.0f;
     dragPressed_ = false;
     tapped_ = false;
+    heartsAtStepStart_ = heartsLost_;
     note("step " + std::to_string(current_ + 1) + ": " + describe(steps_[current_]));
 }
 
@@ -256,6 +259,15 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
     if (s.kind == "walk" || s.kind == "carryTo") {
         glm::vec2 t(arg[0].get<float>(), arg[1].get<float>());
         float within = s.script.contains("within") ? s.script["within"].get<float>() : (s.kind == "walk" ? 0.6f : 0.3f);
+        // Walking into danger on purpose: the step ends when a heart is lost, not on arrival.
+        if (s.script.contains("untilHeartLost")) {
+            if (heartsLost_ > heartsAtStepStart_) {
+                releaseJoystick(events);
+                return true;
+            }
+            walkToward(rt, t, within, false, events);
+            return false;
+        }
         return walkToward(rt, t, within, s.kind == "carryTo", events);
     }
     if (s.kind == "take" || s.kind == "throw") {
