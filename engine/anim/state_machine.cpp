@@ -152,21 +152,21 @@ glm::vec3 AnimatorState::advance(const AnimatorController& c, std::vector<Animat
         const StateDef& state = layer.states[static_cast<std::size_t>(run.state)];
         for (int t : state.resetTriggers) params[static_cast<std::size_t>(t)].b = false;
 
-        leaves_.clear();
-        collectLeaves(state.motion, params, 1.0f, leaves_);
+        // Advances a playing state's time by dt; its root motion over the step (layer 0 only).
+        auto play = [&](const StateDef& st, double& time, bool& loops) {
+            leaves_.clear();
+            collectLeaves(st.motion, params, 1.0f, leaves_);
+            const double before = time;
+            time += static_cast<double>(dt) * st.speed / leavesLength(c, leaves_, loops);
+            return li == 0 ? leavesRoot(c, leaves_, before, time) : glm::vec3(0.0f);
+        };
         bool loops = false;
         const double prev = run.time;
-        run.time += static_cast<double>(dt) * state.speed / leavesLength(c, leaves_, loops);
-        glm::vec3 stateRoot = li == 0 ? leavesRoot(c, leaves_, prev, run.time) : glm::vec3(0.0f);
+        glm::vec3 stateRoot = play(state, run.time, loops);
 
         if (run.from >= 0) {
-            const StateDef& from = layer.states[static_cast<std::size_t>(run.from)];
-            leaves_.clear();
-            collectLeaves(from.motion, params, 1.0f, leaves_);
             bool fromLoops = false;
-            const double fromPrev = run.fromTime;
-            run.fromTime += static_cast<double>(dt) * from.speed / leavesLength(c, leaves_, fromLoops);
-            glm::vec3 fromRoot = li == 0 ? leavesRoot(c, leaves_, fromPrev, run.fromTime) : glm::vec3(0.0f);
+            glm::vec3 fromRoot = play(layer.states[static_cast<std::size_t>(run.from)], run.fromTime, fromLoops);
             run.fadeElapsed += std::abs(dt);
             float w = run.fadeDuration > 0.0f ? std::min(run.fadeElapsed / run.fadeDuration, 1.0f) : 1.0f;
             stateRoot = glm::mix(fromRoot, stateRoot, w);
