@@ -12,6 +12,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "tests/support/scratch_dir.h"
 
 namespace audiotest {
 
@@ -34,7 +35,8 @@ inline std::vector<std::uint8_t> wavBytes(int channels, int bits, int rate, cons
 }
 
 struct AudioFixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "shapes-audio-test";
+    testsupport::ScratchDir scratch{"audio"};
+    std::filesystem::path dir = scratch.path();
     engine::Runtime rt{(dir / "data").string()};
     engine::AudioModule* audio = nullptr;
     engine::Scene* scene = nullptr;

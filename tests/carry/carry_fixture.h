@@ -15,6 +15,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui.h"
 #include "player/fixed_button.h"
+#include "tests/support/scratch_dir.h"
 
 namespace carrytest {
 
@@ -22,7 +23,8 @@ inline constexpr engine::Color32 kReleased{255, 255, 255, 255};
 inline constexpr engine::Color32 kHeld{255, 255, 255, 50};
 
 struct CarryScene : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-carry-test"};
+    testsupport::ScratchDir scratch{"carry"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene& scene = rt.newScene();
     engine::Object& carryParent = scene.createObject("CarryParent");
     engine::Object& guide = scene.createObject("CarryPoint", &carryParent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ void expectSameRotation(const glm::quat& a, const glm::quat& b) {
 }
 
 struct Placement : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-core-test"};
+    testsupport::ScratchDir scratch{"core"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene& scene = rt.newScene();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "tests/core/test_components.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ struct MemorySource : engine::SceneSource {
 };
 
 struct SceneLoad : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-core-test"};
+    testsupport::ScratchDir scratch{"core"};
+    engine::Runtime rt{scratch.str()};
     void SetUp() override {
         rt.log().capture();
         rt.setSceneSource(std::make_shared<MemorySource>());

@@ -9,18 +9,13 @@
 #include <thread>
 
 #include "engine/core/storage.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("shapes-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 TEST(Storage, WriteReadExists) {
-    engine::Storage s(tempDir("storage"));
+    testsupport::ScratchDir scratch{"storage"};
+    engine::Storage s(scratch.str());
     std::string path = s.dataPath() + "/a/b.bin";
     EXPECT_FALSE(s.exists(path));
     EXPECT_FALSE(s.read(path));
@@ -42,7 +37,8 @@ TEST(Storage, UnwritableFolderIsReportedNotFatal) {
 // A child process rewrites the file in a loop, alternating two contents of different
 // lengths; the parent kills it at random moments. The file must always be one of the two.
 TEST(Storage, KilledWriterNeverLeavesAShortFile) {
-    engine::Storage s(tempDir("kill"));
+    testsupport::ScratchDir scratch{"kill"};
+    engine::Storage s(scratch.str());
     const std::string path = s.dataPath() + "/save.bin";
     const engine::Bytes a(395, 0xAA), b(4000, 0xBB);
     ASSERT_TRUE(s.writeAtomic(path, a));

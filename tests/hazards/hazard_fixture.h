@@ -16,6 +16,7 @@
 #include "hazards/hazard_zone.h"
 #include "hazards/health.h"
 #include "hazards/register.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hazardtest {
 
@@ -66,7 +67,8 @@ public:
     bool atRespawn() const { return character->worldPosition() == respawn->worldPosition(); }
     void walkAway() { character->setWorldPosition({10, 0, 10}); }
 
-    engine::Runtime rt{"/tmp/shapes-hazards-test"};
+    testsupport::ScratchDir scratch{"hazards"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
     engine::Object* character = nullptr;
     engine::Collider* body = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scenefile/scene_files.h"
 #include "hazards/health.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,15 +33,14 @@ const char* kLevel = R"({
 })";
 
 struct HazardScene : ::testing::Test {
-    fs::path content;
-    engine::Runtime rt{(fs::temp_directory_path() / "shapes-hazard-scene-data").string()};
+    testsupport::ScratchDir scratch{"hazard-scene"};
+    fs::path content = scratch / "content";
+    engine::Runtime rt{(scratch / "data").string()};
 
     void SetUp() override {
         engine::resetClassValues();
         const char* src = std::getenv("SHAPES_SOURCE_DIR");
         ASSERT_NE(src, nullptr) << "SHAPES_SOURCE_DIR is not set";
-        content = fs::temp_directory_path() / "shapes-hazard-scene";
-        fs::remove_all(content);
         fs::create_directories(content / "scenes");
         for (const char* dir : {"prefabs", "controllers", "sounds", "sprites"})
             fs::create_directory_symlink(fs::path(src) / "content" / dir, content / dir);
@@ -49,7 +49,6 @@ struct HazardScene : ::testing::Test {
     }
     void TearDown() override {
         engine::resetClassValues();
-        fs::remove_all(content);
     }
     engine::Object& find(const char* path) {
         engine::Object* o = rt.scene()->findPath(path);

@@ -7,11 +7,13 @@
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
 #include "hazards/laser_beam.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 struct LaserBeam : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-hazards-test"};
+    testsupport::ScratchDir scratch{"laser"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
     engine::Object* emitter = nullptr;
     engine::LineRenderer* line = nullptr;

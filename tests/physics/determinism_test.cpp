@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigid_body.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace engine;
 
@@ -37,7 +38,8 @@ struct Hash {
 
 /// A pile of mixed shapes dropped onto a floor with a pad, a kinematic sweeper and a held item.
 std::uint64_t runPile(int steps) {
-    Runtime rt("/tmp/shapes-physics-test");
+    testsupport::ScratchDir scratch{"determinism"};
+    Runtime rt(scratch.str());
     rt.addModule(makePhysicsModule());
     Scene& scene = rt.newScene("pile");
     auto& floor = scene.createObject("floor");

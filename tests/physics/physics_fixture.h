@@ -15,6 +15,7 @@
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "tests/support/scratch_dir.h"
 
 namespace phystest {
 
@@ -26,7 +27,8 @@ struct TriggerLog : engine::Component {
 };
 
 struct PhysicsTest : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-physics-test"};
+    testsupport::ScratchDir scratch{"physics"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
 
     PhysicsTest() {

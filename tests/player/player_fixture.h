@@ -18,6 +18,7 @@
 #include "player/register.h"
 #include "player/third_person_character.h"
 #include "player/third_person_user_control.h"
+#include "tests/support/scratch_dir.h"
 
 namespace playertest {
 
@@ -45,7 +46,8 @@ inline std::string placeholder(const char* relative) {
 constexpr float kFrame = 0.02f;  // one physics step per frame keeps the arithmetic simple
 
 struct PlayerScene : ::testing::Test {
-    engine::Runtime rt{(std::filesystem::temp_directory_path() / "shapes-player-test").string()};
+    testsupport::ScratchDir scratch{"player"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
 
     PlayerScene() {

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "player/orbit_inputs.h"
 #include "tests/player/player_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,8 @@ constexpr const char* kWalkScene = R"({
 })";
 
 struct WalkScene : playertest::PlayerScene {
-    fs::path content = fs::temp_directory_path() / "shapes-player-walk-content";
+    testsupport::ScratchDir contentScratch{"walk-content"};
+    fs::path content = contentScratch.path();
 
     void SetUp() override {
         PLAYER_REQUIRE_PHYSICS();
@@ -40,7 +42,6 @@ struct WalkScene : playertest::PlayerScene {
         PLAYER_REQUIRE_MODULE("engine/scenefile/scenefile_stub.cpp");
         // The real prefabs and controllers beside a scene list of our own.
         const fs::path real = fs::path(playertest::sourceDir()) / "content";
-        fs::remove_all(content);
         fs::create_directories(content / "scenes");
         for (const char* dir : {"prefabs", "controllers", "sprites", "sounds"})
             if (fs::exists(real / dir)) fs::copy(real / dir, content / dir, fs::copy_options::recursive);
@@ -51,7 +52,6 @@ struct WalkScene : playertest::PlayerScene {
         ASSERT_TRUE(rt.loadSceneNow(0, error)) << error;
         scene = rt.scene();
     }
-    void TearDown() override { fs::remove_all(content); }
 };
 
 TEST_F(WalkScene, JoystickHeldForwardWalksTowardTheCameraForwardAndReleaseStops) {

@@ -8,19 +8,17 @@
 #include "progression/end_zones.h"
 #include "progression/savesystem.h"
 #include "progression/unlock_level.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 struct LevelSelect : ::testing::Test {
-    std::string dir = (std::filesystem::temp_directory_path() /
-                       ("shapes-select-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                        std::to_string(::getpid())))
-                          .string();
+    testsupport::ScratchDir scratch{"select"};
+    std::string dir = scratch.str();
     engine::Runtime rt{dir};
     std::vector<engine::Object*> locks;
 
     void SetUp() override {
-        std::filesystem::remove_all(dir);
         engine::resetClassValues();
         game::savesystem::forgetLastWrites();
         rt.log().capture();

@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "progression/menus.h"
 #include "progression/progress_text.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ struct EmptyScenes : engine::SceneSource {
 };
 
 struct Menus : ::testing::Test {
-    engine::Runtime rt{"/tmp/shapes-menus-test"};
+    testsupport::ScratchDir scratch{"menus"};
+    engine::Runtime rt{scratch.str()};
     engine::Object* screen = nullptr;
     engine::Slider* slider = nullptr;
     engine::Text* text = nullptr;

@@ -10,16 +10,11 @@
 
 #include "engine/core/runtime.h"
 #include "progression/savesystem.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using game::saveunlock;
-
-std::string freshDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("shapes-save-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    return d.string();
-}
 
 std::int32_t valueAt(const game::SaveBytes& b, std::size_t at) {
     return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24));
@@ -107,7 +102,8 @@ TEST(SaveFile, AnythingElseIsNoRecord) {
 }
 
 struct SaveSystem : ::testing::Test {
-    std::string dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::ScratchDir scratch{"save"};
+    std::string dir = scratch.str();
     engine::Runtime rt{dir};
     void SetUp() override {
         rt.log().capture();

@@ -4,11 +4,13 @@
 #include "engine/core/runtime.h"
 #include "progression/profile_store.h"
 #include "progression/services.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 TEST(Interstitial, AtMostOncePer250SecondsOfGameTime) {
-    engine::Runtime rt("/tmp/shapes-ads-test");
+    testsupport::ScratchDir scratch{"ads"};
+    engine::Runtime rt(scratch.str());
     auto ads = std::make_shared<engine::HouseAds>();
     rt.setService<engine::AdsService>(ads);
     auto& scene = rt.newScene();
@@ -48,7 +50,8 @@ TEST(Interstitial, AtMostOncePer250SecondsOfGameTime) {
 }
 
 TEST(Volume, PassedUnchangedToTheMixer) {
-    engine::Runtime rt("/tmp/shapes-vol-test");
+    testsupport::ScratchDir scratch{"volume"};
+    engine::Runtime rt(scratch.str());
     auto& scene = rt.newScene();
     auto& mixer = scene.createObject("mixer").add<engine::AudioMixer>();
     auto& v = scene.createObject("vol").add<game::volumscribt>();
@@ -78,8 +81,9 @@ namespace {
 
 TEST(ProfileStore, ANameThatIsNotAPlainFileOfItsOwnFallsBackToProfileBin) {
     const char* names[] = {"../outside.bin", "/etc/profile", "..", "", "unlocklevel.levels", "unlocklevel.levels.tmp"};
+    testsupport::ScratchDir scratch{"profile"};
     for (const char* name : names) {
-        engine::Runtime rt("/tmp/shapes-profile-test");
+        engine::Runtime rt(scratch.str());
         rt.log().capture();
         auto& store = rt.newScene().createObject("profile").add<game::ProfileStore>();
         store.fileName = name;
@@ -87,7 +91,7 @@ TEST(ProfileStore, ANameThatIsNotAPlainFileOfItsOwnFallsBackToProfileBin) {
         EXPECT_EQ(store.fileName, "Profile.bin") << name;
         EXPECT_EQ(rt.log().captured().size(), 1u) << name;
     }
-    engine::Runtime rt("/tmp/shapes-profile-test");
+    engine::Runtime rt(scratch.str());
     auto& store = rt.newScene().createObject("profile").add<game::ProfileStore>();
     store.fileName = "Settings.bin";
     rt.frame(0.016f);

@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "puzzle/register.h"
+#include "tests/support/scratch_dir.h"
 
 namespace puzzletest {
 
@@ -56,7 +57,8 @@ public:
         return padObject.find<engine::Animator>()->getBool(name);
     }
 
-    engine::Runtime rt{"/tmp/shapes-puzzle-test"};
+    testsupport::ScratchDir scratch{"puzzle"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/ads/ads_module.h"
 #include "tests/ui/ui_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 using uitest::PointerLog;
 
@@ -12,7 +13,8 @@ class HouseInterstitial : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HouseInterstitial, TakesEveryPressUntilATapOrTimeCloseIt) {
     const bool adsFirst = GetParam();
-    engine::Runtime rt{"/tmp/shapes-ui-test"};
+    testsupport::ScratchDir scratch{"ads"};
+    engine::Runtime rt{scratch.str()};
     engine::registerUiComponents(rt.registry());
     if (adsFirst) rt.addModule(engine::makeAdsModule(rt));
     rt.addModule(engine::makeUiModule());
@@ -53,7 +55,8 @@ TEST_P(HouseInterstitial, TakesEveryPressUntilATapOrTimeCloseIt) {
 INSTANTIATE_TEST_SUITE_P(ModuleOrder, HouseInterstitial, ::testing::Bool());
 
 TEST(HouseInterstitialSetup, KeepsAServiceTheApplicationSet) {
-    engine::Runtime rt{"/tmp/shapes-ui-test"};
+    testsupport::ScratchDir scratch{"ads"};
+    engine::Runtime rt{scratch.str()};
     auto own = std::make_shared<engine::HouseAds>();
     rt.setService<engine::AdsService>(own);
     engine::AdsModule module(rt);

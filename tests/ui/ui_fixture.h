@@ -9,11 +9,13 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_module.h"
+#include "tests/support/scratch_dir.h"
 
 namespace uitest {
 
 struct UiFixture {
-    engine::Runtime rt{"/tmp/shapes-ui-test"};
+    testsupport::ScratchDir scratch{"ui"};
+    engine::Runtime rt{scratch.str()};
     engine::Scene* scene = nullptr;
 
     UiFixture() {
