@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "carry/carrier.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/class_value.h"
@@ -48,6 +49,19 @@ T* findFirst(engine::Scene& s) {
 }
 
 engine::Object* player(engine::Runtime& rt) { return rt.scene() ? rt.scene()->findWithTag("Player") : nullptr; }
+
+// The shape a take or throw step names: an item of a carry controller comes first, so a
+// decoration that happens to share the shape's name (a beacon's "Star") is never mistaken
+// for it; then any active object of that name, then a path.
+engine::Object* findItemNamed(engine::Scene& s, const std::string& name) {
+    for (auto& o : s.objects())
+        for (const auto& c : o->components())
+            if (auto* carrier = dynamic_cast<game::Carrier*>(c.get()))
+                if (engine::Object* item = carrier->item.get(); item && item->name() == name && item->activeInHierarchy())
+                    return item;
+    if (engine::Object* o = findActiveNamed(s, name)) return o;
+    return s.findPath(name);
+}
 
 bool isHeld(engine::Object* item) {
     for (auto* p = item ? item->parent() : nullptr; p; p = p->parent())
@@ -277,8 +291,7 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
             return false;
         }
         if (!arg.is_string()) return true;
-        engine::Object* item = findActiveNamed(*rt.scene(), arg.get<std::string>());
-        if (!item) item = rt.scene()->findPath(arg.get<std::string>());
+        engine::Object* item = findItemNamed(*rt.scene(), arg.get<std::string>());
         return item && isHeld(item) == (s.kind == "take");
     }
     if (s.kind == "wait") return stepTime_ >= arg.get<float>();

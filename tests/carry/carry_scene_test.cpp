@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A floor, a camera, the character with its orbit input, the controls under /HUD and one
-// box with a pickupbox controller at `box`.
+// box with a pickupbox controller at `box`. A decoration made before the box shares its
+// name, so the autopilot must tell the shape from the decoration.
 std::string levelJson(glm::vec3 box) {
     auto v = [](glm::vec3 p) {
         return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
@@ -35,6 +36,7 @@ std::string levelJson(glm::vec3 box) {
     { "name": "Floor", "position": [0, -0.5, 0], "scale": [40, 1, 40],
       "components": [ { "type": "BoxCollider" } ] },
     { "name": "HUD", "children": [ { "prefab": "prefabs/controls.json", "name": "Controls" } ] },
+    { "name": "Beacon", "position": [-6, 0, 6], "children": [ { "name": "Box1" } ] },
     { "prefab": "prefabs/character.json", "position": [0, 0, 0],
       "components": [ { "type": "ThirdPersonInput", "LeftJoystick": "/HUD/Controls/Joystick",
                         "Button": "/HUD/Controls/Pose1", "Button2": "/HUD/Controls/Pose2",
