@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "progression/end_zones.h"
+#include "progression/hide_after.h"
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/services.h"
@@ -72,6 +73,10 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .field("lastshowIntTime", &adsinterstitial::lastshowIntTime)
         .method("showInterstitial", &adsinterstitial::showInterstitial)
         .summary("Requests an interstitial advertisement at most once per 250 s of game time.");
+    r.add<HideAfter>("HideAfter")
+        .field("seconds", &HideAfter::seconds)
+        .summary("Hides its own object after it has been shown for `seconds` of game time (a level's opening hint).");
+
     r.add<ShowHide>("ShowHide")
         .field("target", &ShowHide::target)
         .method("show", &ShowHide::show)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "progression/hide_after.h"
 #include "progression/menus.h"
 #include "progression/progress_text.h"
 #include "tests/support/scratch_dir.h"
@@ -102,6 +103,28 @@ TEST_F(Menus, MissingLoadingScreenStillLoads) {
     rt.frame(0.016f);
     rt.frame(0.016f);
     EXPECT_EQ(rt.scene()->buildIndex(), 2);
+}
+
+TEST(HideAfter, HidesAfterItsGameTimeNotWhilePausedAndCountsAgainWhenShown) {
+    testsupport::ScratchDir scratch{"hide-after"};
+    engine::Runtime rt{scratch.str()};
+    auto& hint = rt.newScene().createObject("Hint");
+    hint.add<game::HideAfter>().seconds = 1.0f;
+    for (int i = 0; i < 9; ++i) rt.frame(0.1f);
+    EXPECT_TRUE(hint.activeSelf()) << "0.9 s shown";
+    rt.time().scale = 0.0f;  // the pause menu
+    for (int i = 0; i < 30; ++i) rt.frame(0.1f);
+    EXPECT_TRUE(hint.activeSelf()) << "paused time does not count";
+    rt.time().scale = 1.0f;
+    rt.frame(0.1f);
+    rt.frame(0.1f);
+    EXPECT_FALSE(hint.activeSelf());
+    hint.setActive(true);  // shown again: a fresh second
+    for (int i = 0; i < 9; ++i) rt.frame(0.1f);
+    EXPECT_TRUE(hint.activeSelf());
+    rt.frame(0.1f);
+    rt.frame(0.1f);
+    EXPECT_FALSE(hint.activeSelf());
 }
 
 }  // namespace
