@@ -2,8 +2,6 @@
 // through touch events on the on-screen controls, as a player's fingers would.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scenefile/scene_files.h"
 #include "engine/ui/ui.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -51,15 +50,11 @@ std::string levelJson(glm::vec3 box) {
 }
 
 struct CarryLevel : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("shapes-carry-scene-" + std::to_string(::getpid()));
+    testsupport::ScratchDir scratch{"carry-scene"};
+    fs::path dir = scratch.path();
     engine::Runtime rt{(dir / "data").string()};
     engine::Object* box = nullptr;
     engine::Object* carryPoint = nullptr;
-
-    ~CarryLevel() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 
     /// Writes the level into a content folder beside the real prefabs and loads it.
     void load(glm::vec3 boxAt) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/scenefile/scene_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenetest {
 
@@ -86,26 +86,15 @@ inline void registerTestComponents(ComponentRegistry& r) {
 /// A content folder of its own for one test.
 class ContentDir {
 public:
-    ContentDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("scenefile-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ContentDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string dir() const { return path_.string(); }
+    std::string dir() const { return scratch_.str(); }
     void write(const std::string& rel, const std::string& text) const {
-        auto p = path_ / rel;
+        auto p = scratch_ / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
 
 private:
-    std::filesystem::path path_;
+    testsupport::ScratchDir scratch_{"scenefile"};
 };
 
 /// A runtime with the test classes, a content folder, and a scene to load into.
