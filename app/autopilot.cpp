@@ -101,8 +101,9 @@ std::string checkStep(const std::string& kind, const Json& step) {
             if (!v.is_number_integer()) return "needs a whole number for " + key;
         }
     }
-    if (step.contains("untilHeartLost") && (kind != "walk" || !step["untilHeartLost"].is_boolean()))
-        return "may say \"untilHeartLost\": true only on a walk";
+    for (const char* until : {"untilHeartLost", "untilDying"})
+        if (step.contains(until) && (kind != "walk" || !step[until].is_boolean()))
+            return std::string("may say \"") + until + "\": true only on a walk";
     for (const char* opt : {"timeout", "within"})
         if (step.contains(opt) && (!number(step[opt]) || step[opt].get<float>() < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
     return "";
@@ -276,6 +277,17 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
         // Walking into danger on purpose: the step ends when a heart is lost, not on arrival.
         if (s.script.contains("untilHeartLost")) {
             if (heartsLost_ > heartsAtStepStart_) {
+                releaseJoystick(events);
+                return true;
+            }
+            walkToward(rt, t, within, false, events);
+            return false;
+        }
+        // Into danger until the kill sequence begins (the die panel is up): the next step
+        // can act while the character is dying, before the heart is taken.
+        if (s.script.contains("untilDying")) {
+            double dying = 0;
+            if (engine::readClassValue("dieplayer3", "no", dying) && dying != 0) {
                 releaseJoystick(events);
                 return true;
             }

@@ -12,7 +12,8 @@
 //     "steps": [ {"take": "Box1"}, {"walk": [3, 4]}, {"carryTo": [5, 0]}, {"throw": "Box1"},
 //                {"wait": 1.5}, {"drag": 120}, {"tap": "/HUD/PauseButton"}, {"waitScene": 1},
 //                {"expectInactive": "/Menu/Locks/Lock2"}, {"expectSave": {"levvel2": 1}} ] }
-// A walk with "untilHeartLost": true goes into danger on purpose and ends when a heart is lost.
+// A walk with "untilHeartLost": true goes into danger on purpose and ends when a heart is lost;
+// with "untilDying": true it ends as soon as a kill sequence begins (the die panel is up).
 // expectActive/expectInactive test the object's own active flag (not its parents').
 // A step may give "timeout" (seconds of game time, default 20) and "within" (metres).
 // The run succeeds when every step is done and the goal flag is raised (if a goal is given),

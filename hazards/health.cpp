@@ -20,6 +20,10 @@ bool show(std::initializer_list<std::pair<engine::Ref<engine::Object>*, bool>> s
 
 void healthplayer::onActivate() {
     health = kMaxHearts;
+    // A level starts alive: a kill sequence cut short by a load (paused, then Retry or
+    // Menu) never reached the step that lowers these, and nothing else would.
+    dieplayer3::no = false;
+    dieplayer3::m_die = false;
     show({{&heart1, true}, {&heart2, true}, {&heart3, true}, {&gameover, false}});
 }
 

@@ -3,7 +3,8 @@
 //
 // Hazard zones write the class-wide values (`healthplayer::health`, `dieplayer3::no`,
 // `dieplayer3::m_die`); these two components only read them, apart from healthplayer
-// setting the count to 3 at activation and cutting it down to 3.
+// setting the count to 3 at activation and cutting it down to 3, and lowering the die panel
+// and death pose flags at activation (a level starts with no kill sequence carried over).
 //
 // Game over: a count of 0 or below hides the hearts, shows the game-over panel and resets
 // the carry state, every frame until another scene is loaded. (A count below 0, reached

@@ -12,6 +12,7 @@
 #include "engine/core/class_value.h"
 #include "engine/core/runtime.h"
 #include "engine/scenefile/scene_files.h"
+#include "hazards/hazard_zone.h"
 #include "hazards/health.h"
 #include "tests/support/scratch_dir.h"
 
@@ -28,6 +29,8 @@ const char* kLevel = R"({
       "components": [ { "type": "dieplayer3", "paneldie": "/Health/PanelDie" } ] },
     { "prefab": "prefabs/hazard-zone.json", "name": "Lava", "position": [0, 0, 6],
       "components": [ { "type": "aanimee", "player": "/Player", "respownpoint": "/Respawn" } ] },
+    { "prefab": "prefabs/hazard-zone.json", "name": "Lava2", "position": [10, 0, 6],
+      "components": [ { "type": "triggerdie", "player": "/Player", "respownpoint": "/Respawn" } ] },
     { "prefab": "prefabs/hud-health.json", "name": "Health" }
   ]
 })";
@@ -49,6 +52,27 @@ struct HazardScene : ::testing::Test {
     }
     void TearDown() override {
         engine::resetClassValues();
+    }
+    // Loads the level anew, as Retry does: the old scene and its zones go.
+    void load() {
+        auto& scene = rt.newScene("hazard walk");
+        auto errors = engine::loadSceneFile(rt, content.string(), "scenes/hazard.json", scene);
+        for (auto& e : errors) ADD_FAILURE() << e.text();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(1.0f / 60.0f);
+    }
+    // Puts the character into the zone object at `path`; false when no entry is reported.
+    bool walkInto(const char* path) {
+        engine::Object& zone = find(path);
+        glm::vec3 p = zone.worldPosition();
+        find("Player").setWorldPosition({p.x, 0.05f, p.z});
+        auto* kill = zone.find<game::HazardZone>();
+        for (int i = 0; i < 30 && kill; ++i) {
+            rt.frame(1.0f / 60.0f);
+            if (kill->yes) return true;
+        }
+        return false;
     }
     engine::Object& find(const char* path) {
         engine::Object* o = rt.scene()->findPath(path);
@@ -97,6 +121,48 @@ TEST_F(HazardScene, CharacterInTheZoneDiesRespawnsAndLosesAHeart) {
     EXPECT_FALSE(heart3.activeSelf());
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_FALSE(player.find<engine::Animator>()->getBool("die"));
+}
+
+// A load in the middle of a kill sequence (paused, then Retry; or Retry from the game-over
+// panel while a second zone's sequence still runs) starts the level alive: no die panel,
+// no death pose, three hearts, and nothing of the old sequences goes on in the new scene.
+TEST_F(HazardScene, ALoadDuringAKillSequenceStartsTheLevelAlive) {
+    if (!rt.registry().find("BoxCollider")) GTEST_SKIP() << "the physics components are not registered in this build";
+    struct Case {
+        const char* name;
+        bool pausedAtRetry;     // the pause menu stopped time during the sequence
+        bool secondZoneRunning;  // a second zone's sequence runs on at game over
+    };
+    for (const Case& c : {Case{"paused, then Retry", true, false}, Case{"game over, then Retry", false, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::resetClassValues();
+        rt.time().scale = 1.0f;
+        load();
+        frames(10);
+        if (c.secondZoneRunning) game::healthplayer::health = 1;
+        if (!walkInto("Lava")) GTEST_SKIP() << "trigger volumes report no entries: the physics world is not in this build";
+        if (c.pausedAtRetry) {
+            frames(30);
+            rt.time().scale = 0.0f;  // pause()
+            frames(30);
+            rt.time().scale = 1.0f;  // Retry: Loadlevel, then resume()
+        } else {
+            frames(30);
+            ASSERT_TRUE(walkInto("Lava2"));
+            frames(80);  // the first sequence ends: no hearts left
+            ASSERT_TRUE(find("Health/GameOver").activeSelf());
+        }
+        ASSERT_TRUE(game::dieplayer3::m_die) << "the old scene ends while a sequence runs";
+
+        load();
+        frames(3 * 60);  // longer than any sequence
+        EXPECT_FALSE(game::dieplayer3::no);
+        EXPECT_FALSE(game::dieplayer3::m_die);
+        EXPECT_FALSE(find("Health/PanelDie").activeSelf());
+        EXPECT_FALSE(find("Player").find<engine::Animator>()->getBool("die"));
+        EXPECT_EQ(game::healthplayer::health, 3);
+        EXPECT_FALSE(find("Health/GameOver").activeSelf());
+    }
 }
 
 }  // namespace
