@@ -15,7 +15,8 @@ namespace game {
     public:                                                       \
         static constexpr const char* kClassName = #cls;           \
         flags                                                     \
-        std::span<const PadEntry> entries() const override;       \
+        static std::span<const PadEntry> table();                 \
+        std::span<const PadEntry> entries() const override { return table(); } \
     };
 #include "puzzle/pads.inl"
 #include "puzzle/cue_pads.inl"

@@ -2,14 +2,17 @@
 
 #include "engine/core/registry.h"
 #include "puzzle/door_cue_classes.h"
+#include "puzzle/fresh_puzzle.h"
 #include "puzzle/pad_classes.h"
 
 namespace game {
 
 // Pads have no fields a scene sets (the animation controller is found on their own object
 // at activation). A door cue's `ticketsorce` may be set by a scene, but is replaced at
-// activation by the audio source on the cue's own object.
+// activation by the audio source on the cue's own object. Every scene the runtime starts
+// begins with the puzzle flags lowered (fresh_puzzle.h).
 void registerPuzzleComponents(engine::ComponentRegistry& registry) {
+    lowerPuzzleFlagsAtSceneStart(registry);
 #define PAD(cls, flags, ...) registry.add<cls>(#cls).summary("target pad");
 #include "puzzle/pads.inl"
 #include "puzzle/cue_pads.inl"

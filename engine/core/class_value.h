@@ -4,7 +4,8 @@
 // (`sounddoor::yes1`, `healthplayer::health`). Each one records its start value in one
 // registry when it is constructed, so `resetClassValues()` puts every class-wide value of
 // the process back to its start state in one call ("application start"), for tests and for
-// a new run of the game in the same process. Scene loads never touch them.
+// a new run of the game in the same process. Scene loads do not touch them (a game rule
+// that does so goes through ComponentRegistry::onSceneStart).
 //
 // Values are registered on first construction (static initialisation of the defining
 // class); a value whose class is never linked in is never used either, so nothing is lost.

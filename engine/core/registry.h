@@ -30,6 +30,7 @@
 namespace engine {
 
 class Object;
+class Scene;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, ComponentRef, List };
 
@@ -204,11 +205,21 @@ public:
     /// Registered names closest to `name` (for "did you mean" suggestions).
     std::string closest(std::string_view name) const;
 
+    /// Adds a call the runtime makes for every scene it is about to start: after the scene
+    /// was built, before any of its components activates. For game rules that say what a
+    /// newly built scene begins with (a level's puzzle starts afresh).
+    void onSceneStart(std::function<void(Scene&)> call) { sceneStart_.push_back(std::move(call)); }
+    /// Runs the scene-start calls in the order they were added.
+    void sceneStarting(Scene& scene) const {
+        for (auto& call : sceneStart_) call(scene);
+    }
+
 private:
     ComponentType& insert(std::unique_ptr<ComponentType> type);
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
+    std::vector<std::function<void(Scene&)>> sceneStart_;
 };
 
 /// Edit distance, for suggestions.

@@ -57,7 +57,9 @@ void Runtime::setScene(std::unique_ptr<Scene> scene) {
                     routines_.end());
     accumulator_ = 0.0;
     scene_ = std::move(scene);
-    if (scene_) scene_->start();
+    if (!scene_) return;
+    registry_.sceneStarting(*scene_);
+    scene_->start();
 }
 
 bool Runtime::loadSceneNow(int buildIndex, std::string& error) {

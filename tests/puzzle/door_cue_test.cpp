@@ -161,17 +161,27 @@ TEST_F(DoorCues, CueWithoutAudioSourceStillLowersItsFlags) {
     EXPECT_FALSE(game::sounddoor::yes2);
 }
 
-TEST_F(DoorCues, RaisedFlagOutlivesTheScene) {
+// Level 1: box 1 on its pad, Retry, then box 2 alone must not sound the door; both boxes
+// in the new scene do. Class-wide values outside the puzzle are left as they were.
+TEST_F(DoorCues, ALoadStartsThePuzzleAfresh) {
+    static engine::ClassValue<bool> elsewhere{false, "notapuzzleclass", "flag"};
     auto& p1 = pad("trigger1");
     frame();
     enter(p1, shape("box1"));  // the level is left with the box on its pad
+    game::box1targget::m_open = true;  // and a flag of another level left raised
+    elsewhere = true;
     scene = &rt.newScene("level 1 again");
+    EXPECT_FALSE(game::sounddoor::yes1);
+    EXPECT_FALSE(game::box1targget::m_open);
+    EXPECT_TRUE(elsewhere);
+
     sound = cue("sounddoor");
-    auto& p2 = pad("trigger2");
+    auto& again1 = pad("trigger1");
+    auto& again2 = pad("trigger2");
     frame();
-    EXPECT_TRUE(game::sounddoor::yes1);
-    EXPECT_EQ(sounds(), 0);
-    put(p2, shape("box2"));
+    put(again2, shape("box2"));
+    EXPECT_EQ(sounds(), 0) << "half the combination is not a solution";
+    put(again1, shape("box1"));
     EXPECT_EQ(sounds(), 1);
 }
 
