@@ -1,6 +1,7 @@
 #include "progression/end_zones.h"
 
 #include "engine/physics/collider.h"
+#include "progression/unlock_level.h"
 
 namespace game {
 
@@ -10,7 +11,12 @@ void EndZone::onEnter(engine::Collider& other) {
     if (!other.object().hasTag("Player")) return;
     if (!heart1) return;
     heart1->setActive(true);
-    if (flag_) *flag_ = true;
+    if (flag_) {
+        *flag_ = true;
+        // On a phone the system may end the app at any moment: the unlock goes to the
+        // save file now, not only when the level select runs next.
+        saveRaisedFlags(runtime());
+    }
     if (!ticketsorce) return;
     ticketsorce->play();
 }

@@ -1,9 +1,14 @@
 #include "progression/unlock_level.h"
 
-#include "progression/end_zones.h"
 #include "progression/savesystem.h"
 
 namespace game {
+
+void saveRaisedFlags(engine::Runtime& rt) {
+    saveunlock record = savesystem::loadplayer(rt).value_or(saveunlock{});
+    takeRaisedFlags(record);
+    savesystem::save(rt, record);
+}
 
 void Unlocklevel::onActivate() {
     auto record = savesystem::loadplayer(runtime());
@@ -14,10 +19,7 @@ void Unlocklevel::onActivate() {
 }
 
 void Unlocklevel::onFrame() {
-#define SHAPES_TAKE_FLAG(N) \
-    if (unlocklevel##N::yes##N) levvel##N = 1;
-    SHAPES_UNLOCKABLE_LEVELS(SHAPES_TAKE_FLAG)
-#undef SHAPES_TAKE_FLAG
+    takeRaisedFlags(*this);
 
     savesystem::SavePlayer(*this);
 

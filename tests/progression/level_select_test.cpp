@@ -130,4 +130,45 @@ TEST_F(LevelSelect, LoadZoneShowsItsObjectForTheCharacterOnly) {
     EXPECT_TRUE(shown.activeSelf());
 }
 
+// Finish level 2, quit before the menu runs again: the unlock is in the file already,
+// merged with what was stored, and a damaged file is replaced. GATEWINE writes nothing.
+TEST_F(LevelSelect, AnEndZoneSavesTheUnlockAtOnce) {
+    struct Case {
+        const char* name;
+        const char* stored;  // "" none, "record" levvel5 = 1 stored, "damaged" a short file
+    };
+    for (const Case& c : {Case{"no file", ""}, Case{"a stored record", "record"}, Case{"a damaged file", "damaged"}}) {
+        SCOPED_TRACE(c.name);
+        engine::resetClassValues();
+        game::savesystem::forgetLastWrites();
+        std::filesystem::remove(game::savesystem::savePath(rt));
+        game::saveunlock before;
+        before.levvel5 = 1;
+        if (c.stored == std::string("record")) ASSERT_TRUE(game::savesystem::save(rt, before));
+        if (c.stored == std::string("damaged"))
+            ASSERT_TRUE(rt.storage().writeAtomic(game::savesystem::savePath(rt), std::vector<std::uint8_t>(100, 7)));
+
+        auto& level = rt.newScene("level", 2);
+        auto& panel = level.createObject("Complete");
+        auto& gate = level.createObject("Gate").add<game::GATEWINE>();
+        gate.heart1 = &panel;
+        auto& zone = level.createObject("End3").add<game::unlocklevel3>();
+        zone.heart1 = &panel;
+        auto& player = level.createObject("Player");
+        player.setTag("Player");
+        auto& body = player.add<engine::SphereCollider>();
+        rt.frame(0.016f);
+        const long writes = game::savesystem::writes();
+        gate.onEnter(body);
+        EXPECT_EQ(game::savesystem::writes(), writes) << "GATEWINE raises no flag";
+
+        zone.onEnter(body);
+        auto rec = saved();
+        ASSERT_TRUE(rec) << "saved the moment the flag went up, no frame later";
+        EXPECT_EQ(rec->levvel3, 1);
+        EXPECT_EQ(rec->levvel5, c.stored == std::string("record") ? 1 : 0);
+        EXPECT_EQ(rec->levvel2, 0);
+    }
+}
+
 }  // namespace
