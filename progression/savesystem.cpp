@@ -8,7 +8,8 @@
 namespace game {
 
 namespace {
-// What this process last wrote to each save path.
+// The bytes this process knows each save path to hold: what it last wrote there, or read
+// from there as a record.
 std::unordered_map<std::string, SaveBytes>& lastWritten() {
     static std::unordered_map<std::string, SaveBytes> m;
     return m;
@@ -52,8 +53,12 @@ std::optional<saveunlock> savesystem::loadplayer(engine::Runtime& rt) {
         return std::nullopt;
     }
     auto bytes = rt.storage().read(path);
-    if (!bytes) return std::nullopt;
-    return decodeRecord(*bytes);
+    auto record = bytes ? decodeRecord(*bytes) : std::nullopt;
+    // A record read is a record on disk: saving it back unchanged writes nothing. A file
+    // that is no record is forgotten, so the next save replaces it.
+    if (record) lastWritten()[path] = encodeRecord(*record);
+    else lastWritten().erase(path);
+    return record;
 }
 
 }  // namespace game

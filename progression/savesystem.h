@@ -5,8 +5,8 @@
 // Two deliberate departures from a plain create-truncate-write save, both invisible in the
 // file's content: the bytes go to a temporary file that is flushed and renamed over the save
 // (a crash or kill never leaves a short file), and a save whose 395 bytes equal the ones this
-// process last wrote to that path, while the file still exists, writes nothing (the level
-// select saves every frame).
+// process last wrote to that path or read from it as a record, while the file still exists,
+// writes nothing (the level select saves every frame, from its first frame after a launch).
 #pragma once
 
 #include <optional>
@@ -34,7 +34,7 @@ public:
 
     /// Number of times the file was actually written by this process (for tests and benchmarks).
     static long writes() { return writes_; }
-    /// Forgets what was last written (a new process, as far as the skip is concerned).
+    /// Forgets what was last written or read (a new process, as far as the skip is concerned).
     static void forgetLastWrites();
 
 private:

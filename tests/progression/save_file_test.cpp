@@ -151,6 +151,43 @@ TEST_F(SaveSystem, DamagedFileIsNoRecordAndTheNextSaveReplacesIt) {
     EXPECT_EQ(game::savesystem::loadplayer(rt)->levvel4, 1);
 }
 
+// A launch reads the record and the level select saves it back unchanged in its first
+// frame: that writes nothing. A missing or damaged file is still replaced.
+TEST_F(SaveSystem, SavingBackTheRecordJustLoadedWritesNothing) {
+    saveunlock stored;
+    stored.levvel2 = 1;
+    stored.levvel7 = 2;
+    const auto good = game::encodeRecord(stored);
+    struct Case {
+        const char* name;
+        std::optional<engine::Bytes> file;
+        bool written;
+    };
+    const Case cases[] = {
+        {"an unchanged record", engine::Bytes(good.begin(), good.end()), false},
+        {"no file", std::nullopt, true},
+        {"a damaged file", engine::Bytes(good.begin(), good.begin() + 200), true},
+    };
+    std::filesystem::create_directories(dir);
+    const std::string path = game::savesystem::savePath(rt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::savesystem::forgetLastWrites();  // a new process
+        std::filesystem::remove(path);
+        if (c.file) ASSERT_TRUE(rt.storage().writeAtomic(path, *c.file));
+        const saveunlock loaded = game::savesystem::loadplayer(rt).value_or(saveunlock{});
+        const long before = game::savesystem::writes();
+        ASSERT_TRUE(game::savesystem::save(rt, loaded));
+        EXPECT_EQ(game::savesystem::writes() - before, c.written ? 1 : 0);
+        EXPECT_EQ(game::savesystem::loadplayer(rt), loaded);
+        // A change after the load is still written.
+        saveunlock changed = loaded;
+        changed.levvel20 = 1;
+        ASSERT_TRUE(game::savesystem::save(rt, changed));
+        EXPECT_EQ(game::savesystem::loadplayer(rt), changed);
+    }
+}
+
 // A child process saves in a loop, alternating two records; it is killed at random moments.
 // Once one save completed, the file always reads as one of the two records.
 TEST_F(SaveSystem, KilledWhileSavingNeverLosesTheRecord) {
