@@ -5,6 +5,7 @@
 #include "progression/hide_after.h"
 #include "progression/menus.h"
 #include "progression/profile_store.h"
+#include "progression/save_notice.h"
 #include "progression/services.h"
 #include "progression/show_hide.h"
 #include "progression/unlock_level.h"
@@ -83,6 +84,9 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .method("hide", &ShowHide::hide)
         .method("toggle", &ShowHide::toggle)
         .summary("Shows or hides an object (default: its own) when a button calls show, hide or toggle.");
+    r.add<SaveNotice>("SaveNotice")
+        .field("notice", &SaveNotice::notice)
+        .summary("Shows `notice` while progress cannot be saved (the last save failed), hides it after a save succeeds.");
     r.add<ProfileStore>("ProfileStore")
         .field("fileName", &ProfileStore::fileName)
         .summary("General key-value store in the data folder, loaded at activation and written at quit.");

@@ -1,6 +1,7 @@
 #include "progression/savesystem.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/runtime.h"
 #include "progression/unlock_level.h"
@@ -14,11 +15,21 @@ std::unordered_map<std::string, SaveBytes>& lastWritten() {
     static std::unordered_map<std::string, SaveBytes> m;
     return m;
 }
+// The save paths whose last save failed (reported already).
+std::unordered_set<std::string>& failedPaths() {
+    static std::unordered_set<std::string> s;
+    return s;
+}
 }  // namespace
 
 std::string savesystem::savePath(engine::Runtime& rt) { return rt.storage().dataPath() + "/unlocklevel.levels"; }
 
-void savesystem::forgetLastWrites() { lastWritten().clear(); }
+void savesystem::forgetLastWrites() {
+    lastWritten().clear();
+    failedPaths().clear();
+}
+
+bool savesystem::failing(engine::Runtime& rt) { return failedPaths().count(savePath(rt)) != 0; }
 
 bool savesystem::save(engine::Runtime& rt, const saveunlock& record) {
     const std::string path = savePath(rt);
@@ -28,13 +39,15 @@ bool savesystem::save(engine::Runtime& rt, const saveunlock& record) {
     if (it != last.end() && it->second == bytes && rt.storage().exists(path)) return true;
     std::string error;
     if (!rt.storage().writeAtomic(path, bytes, &error)) {
-        // The record in memory stands; the next save tries again.
+        // The record in memory stands; the next save tries again. Reported once per run of
+        // failures, not in every frame of the level select.
         last.erase(path);
-        rt.log().error("Cannot save progress: " + error);
+        if (failedPaths().insert(path).second) rt.log().error("Cannot save progress: " + error);
         return false;
     }
     ++writes_;
     last[path] = bytes;
+    failedPaths().erase(path);
     return true;
 }
 

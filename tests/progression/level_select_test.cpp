@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "progression/end_zones.h"
+#include "progression/save_notice.h"
 #include "progression/savesystem.h"
 #include "progression/unlock_level.h"
 #include "tests/support/scratch_dir.h"
@@ -169,6 +171,58 @@ TEST_F(LevelSelect, AnEndZoneSavesTheUnlockAtOnce) {
         EXPECT_EQ(rec->levvel5, c.stored == std::string("record") ? 1 : 0);
         EXPECT_EQ(rec->levvel2, 0);
     }
+}
+
+// A data folder that cannot be written: the level select goes on saving every frame, but
+// the failure is logged once (again only after a success and a new failure), the unlocks
+// stay in memory and a notice is shown while saving fails.
+TEST(SaveFolder, ThatCannotBeWrittenIsReportedOnceAndShown) {
+    engine::resetClassValues();
+    game::savesystem::forgetLastWrites();
+    testsupport::ScratchDir scratch{"unwritable"};
+    const std::filesystem::path blocker = scratch / "blocker";
+    auto block = [&](bool blocked) {  // a plain file where the data folder's parent should be
+        std::filesystem::remove_all(blocker);
+        if (blocked) std::ofstream(blocker) << "not a folder";
+    };
+    block(true);
+    engine::Runtime rt{(blocker / "data").string()};
+    rt.log().capture();
+    auto errors = [&] {
+        int n = 0;
+        for (auto& line : rt.log().captured())
+            if (line.level == engine::LogLevel::Error && line.text.rfind("Cannot save progress", 0) == 0) ++n;
+        return n;
+    };
+
+    auto& scene = rt.newScene("menu", 0);
+    auto& sel = scene.createObject("Select").add<game::Unlocklevel>();
+    auto& lock2 = scene.createObject("Lock2");
+    sel.level2 = &lock2;
+    auto& ui = scene.createObject("SaveNotice");
+    auto& banner = scene.createObject("Banner", &ui);
+    banner.setActive(false);
+    ui.add<game::SaveNotice>().notice = &banner;
+    game::unlocklevel2::yes2 = true;
+
+    for (int i = 0; i < 30; ++i) rt.frame(0.016f);
+    EXPECT_EQ(errors(), 1) << "one line, not one per frame";
+    EXPECT_TRUE(banner.activeSelf());
+    EXPECT_EQ(sel.levvel2, 1) << "the unlock is kept in memory";
+    EXPECT_FALSE(lock2.activeSelf());
+
+    block(false);
+    rt.frame(0.016f);
+    EXPECT_TRUE(game::savesystem::loadplayer(rt));
+    rt.frame(0.016f);
+    EXPECT_FALSE(banner.activeSelf()) << "saved again: the notice goes";
+
+    block(true);
+    game::unlocklevel3::yes3 = true;  // a change, so the next save writes
+    for (int i = 0; i < 30; ++i) rt.frame(0.016f);
+    EXPECT_EQ(errors(), 2) << "a new failure after a success is reported again";
+    EXPECT_TRUE(banner.activeSelf());
+    engine::resetClassValues();
 }
 
 }  // namespace
