@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "progression/end_zones.h"
 #include "progression/hide_after.h"
+#include "progression/level_lock.h"
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/save_notice.h"
@@ -84,6 +85,8 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .method("hide", &ShowHide::hide)
         .method("toggle", &ShowHide::toggle)
         .summary("Shows or hides an object (default: its own) when a button calls show, hide or toggle.");
+    r.add<LevelLock>("LevelLock")
+        .summary("On a level button's lock: takes the presses on it, so a locked level cannot be started.");
     r.add<SaveNotice>("SaveNotice")
         .field("notice", &SaveNotice::notice)
         .summary("Shows `notice` while progress cannot be saved (the last save failed), hides it after a save succeeds.");
