@@ -10,6 +10,7 @@
 #include "progression/services.h"
 #include "progression/show_hide.h"
 #include "progression/unlock_level.h"
+#include "progression/volume_setting.h"
 
 namespace game {
 
@@ -70,6 +71,12 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .field("audioMixer", &volumscribt::audioMixer)
         .method("Setvolume", &volumscribt::Setvolume)
         .summary("Passes a volume value to the mixer's exposed parameter \"volume\".");
+    r.add<VolumeSetting>("VolumeSetting")
+        .field("audioMixer", &VolumeSetting::audioMixer)
+        .field("slider", &VolumeSetting::slider)
+        .field("profile", &VolumeSetting::profile)
+        .field("settleSeconds", &VolumeSetting::settleSeconds)
+        .summary("Shows the run's volume on the menu slider and keeps it in the profile store across restarts.");
     r.add<adsinterstitial>("adsinterstitial")
         .field("androidGameID", &adsinterstitial::androidGameID)
         .field("lastshowIntTime", &adsinterstitial::lastshowIntTime)

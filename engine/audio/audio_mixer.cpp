@@ -12,27 +12,32 @@ constexpr float kSilentDb = -80.0f;
 constexpr float kLoudestDb = 20.0f;
 }  // namespace
 
+float mixerGain(float db) {
+    if (!(db > kSilentDb)) return 0.0f;  // also NaN
+    return std::pow(10.0f, std::min(db, kLoudestDb) / 20.0f);
+}
+
 bool AudioMixer::setFloat(const std::string& name, float v) {
     if (name != "volume") return false;
     volume = v;
+    if (module_) module_->setMixerVolume(v);
     return true;
 }
 
 bool AudioMixer::getFloat(const std::string& name, float& v) const {
     if (name != "volume") return false;
-    v = volume;
+    v = module_ ? module_->mixerVolume() : volume;
     return true;
 }
 
-float AudioMixer::masterGain() const {
-    if (!(volume > kSilentDb)) return 0.0f;  // also NaN
-    return std::pow(10.0f, std::min(volume, kLoudestDb) / 20.0f);
-}
+float AudioMixer::masterGain() const { return mixerGain(module_ ? module_->mixerVolume() : volume); }
 
 void AudioMixer::onEnable() {
     if (module_) return;
     module_ = runtime().findModule<AudioModule>();
-    if (module_) module_->addMixer(*this);
+    if (!module_) return;
+    module_->addMixer(*this);
+    volume = module_->mixerVolume();  // the run's mixer, not a new one per scene
 }
 
 void AudioMixer::onDisable() {

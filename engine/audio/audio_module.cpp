@@ -18,6 +18,7 @@ AudioModule::AudioModule() = default;
 AudioModule::~AudioModule() {
     // Sources outliving the module (they never should) must not call back into it.
     for (auto& e : sources_) e.source->module_ = nullptr;
+    for (AudioMixer* m : mixers_) m->module_ = nullptr;
 }
 
 void AudioModule::addSource(AudioSource& s) { sources_.push_back({&s, nextId_++}); }
@@ -75,7 +76,7 @@ void AudioModule::advance(float dt) {
         w.stopCount = s.stopCount_;
         wanted.push_back(std::move(w));
     }
-    master_.store(mixers_.empty() ? 1.0f : mixers_.back()->masterGain());
+    master_.store(mixerGain(mixerVolume_));
     std::lock_guard lock(publishMutex_);
     published_.swap(wanted);
     publishedFresh_ = true;

@@ -6,7 +6,7 @@
 //    advances every playing source by the unscaled frame time (a non-looping clip stops
 //    at its end, a looping one wraps) and publishes what the device should play: per
 //    source its clip, loop, volume, pitch, mute and play/stop counts, and the master gain
-//    from the scene's mixer. Headless runs have no device and stop there (the null device).
+//    from the run's mixer (one for the whole run, kept across scene loads). Headless runs have no device and stop there (the null device).
 //  - the device thread: the backend's audio callback calls render(), which picks up the
 //    latest published state without waiting for the game thread (try-lock; when it is
 //    busy the previous state is mixed once more) and mixes the voices. A voice restarts
@@ -53,12 +53,18 @@ public:
     void removeSource(AudioSource& s);
     void addMixer(AudioMixer& m);
     void removeMixer(AudioMixer& m);
+    /// The run's one mixer: its exposed parameter "volume", dB (0 full, -80 silent). It
+    /// belongs to the module, which lives as long as the runtime, so a value set in one
+    /// scene holds in every later one, also in scenes without an AudioMixer component; the
+    /// AudioMixer components of scenes are handles onto it. Starts at 0 dB.
+    float mixerVolume() const { return mixerVolume_; }
+    void setMixerVolume(float db) { mixerVolume_ = db; }
     /// The clip at `path` (relative to content/), loaded once; null (after one logged error)
     /// when it is missing or broken, and for an empty path.
     std::shared_ptr<const AudioClip> clip(const std::string& path, Log& log);
     /// Sources registered now.
     std::size_t sourceCount() const { return sources_.size(); }
-    /// The master gain as the mixer last gave it.
+    /// The master gain as the mixer last gave it (published by advance).
     float masterGain() const { return master_.load(); }
 
     // --- device thread --------------------------------------------------------------------
@@ -91,7 +97,8 @@ private:
     };
 
     std::vector<Entry> sources_;
-    std::vector<AudioMixer*> mixers_;
+    std::vector<AudioMixer*> mixers_;  // handles onto the run's mixer, cut loose when the module goes
+    float mixerVolume_ = 0.0f;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
     std::uint64_t nextId_ = 1;
 

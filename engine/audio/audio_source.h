@@ -53,12 +53,18 @@ public:
     std::shared_ptr<const AudioClip> clip_;  ///< resolved at play()
 };
 
+/// Linear gain for a mixer volume of `db` decibels: 10^(dB/20), 0 at or below -80 dB, at
+/// most that of +20 dB.
+float mixerGain(float db);
+
 /// An audio mixer with exposed float parameters. "volume" is in decibels (0 full, -80 silent)
-/// and scales the master output. The scene's enabled mixer (the last one enabled) drives the
-/// audio module's master gain.
+/// and scales the master output. In a runtime with the audio module every AudioMixer is a
+/// handle onto the run's one mixer (AudioModule::mixerVolume): setting "volume" through any
+/// of them sets it for the whole run, and a mixer in a newly loaded scene reads the value
+/// the run already has. Without the module (a bare component) it keeps its own value.
 class AudioMixer : public Component {
 public:
-    float volume = 0.0f;  ///< the exposed parameter "volume", dB
+    float volume = 0.0f;  ///< the exposed parameter "volume", dB (the run's value once enabled)
 
     /// Sets an exposed parameter; false when the mixer has none of that name. The value is
     /// kept as given; only the conversion to gain limits it.
@@ -73,6 +79,7 @@ public:
     ~AudioMixer() override;
 
 private:
+    friend class AudioModule;
     AudioModule* module_ = nullptr;
 };
 

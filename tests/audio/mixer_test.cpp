@@ -52,6 +52,28 @@ TEST_F(Mixing, SceneMixerScalesTheMasterOutputAndPauseSilences) {
     EXPECT_NEAR(level(100), 0.5f, 1e-3f);
 }
 
+// The menu sets the volume; the levels have no mixer of their own, and the menu loaded
+// again gets a new mixer component: the run keeps the one value throughout.
+TEST_F(Mixing, OneMixerForTheWholeRun) {
+    auto& menuMixer = scene->createObject("mixer").add<engine::AudioMixer>();
+    rt.frame(0.1f);
+    menuMixer.setFloat("volume", -6.0206f);
+
+    scene = &rt.newScene("level without a mixer");
+    source("sounds/second.wav", true).play();
+    rt.frame(0.1f);
+    level(10);
+    EXPECT_NEAR(level(100), 0.25f, 1e-3f) << "the level plays at the chosen volume";
+
+    scene = &rt.newScene("menu again");
+    auto& again = scene->createObject("mixer").add<engine::AudioMixer>();
+    rt.frame(0.1f);
+    float v = 0;
+    ASSERT_TRUE(again.getFloat("volume", v));
+    EXPECT_EQ(v, -6.0206f) << "a new scene's mixer is the run's mixer";
+    EXPECT_NEAR(audio->masterGain(), 0.5f, 1e-3f);
+}
+
 TEST_F(Mixing, DeviceResamplesAndMixesStereoToMono) {
     std::vector<int> lr;
     for (int i = 0; i < 8; ++i) lr.insert(lr.end(), {16384, 0});  // left 0.5, right silent
