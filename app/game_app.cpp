@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "app/quit_signals.h"
 #include "engine/core/content_path.h"
 #if SHAPES_HAVE_GL
 #include "engine/render/screenshot.h"
@@ -76,7 +77,8 @@ int runSchema(const Options& o) {
     return 0;
 }
 
-// Plays on `platform` until quit, the frame limit or the autopilot's verdict.
+}  // namespace
+
 int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     std::optional<Autopilot> pilot;
     if (!o.autopilot.empty()) {
@@ -101,7 +103,7 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     int frame = 0;
     for (; (frames < 0 || frame < frames) && frame < hardLimit && !rt.quitRequested(); ++frame) {
         events.clear();
-        if (!platform.pollEvents(events)) break;
+        if (quitSignalled() || !platform.pollEvents(events)) break;  // SIGTERM/SIGINT, window closed
         if (pilot) pilot->beforeFrame(rt, events);
         rt.setScreenSize(platform.screenSize());
         rt.frame(platform.frameTime(), events);
@@ -111,6 +113,8 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
             if (pilot->finished()) break;
         }
     }
+    // One quit path for every end (it has run already when the Quit button ended the loop).
+    rt.runQuitPath();
     if (!platform.hasWindow() && !pilot)
         std::printf("headless run: %d frames of scene %d (%s)\n", frame, rt.scene() ? rt.scene()->buildIndex() : -1,
                     rt.scene() ? rt.scene()->name().c_str() : "none");
@@ -138,6 +142,8 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     return code;
 }
 
+namespace {
+
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -145,6 +151,7 @@ bool displayAvailable() {
 }
 
 int runGame(const Options& o) {
+    installQuitSignals();
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));

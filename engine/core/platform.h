@@ -14,7 +14,8 @@ class Runtime;
 class Platform {
 public:
     virtual ~Platform() = default;
-    /// Collects the events since the last call. False when the user closed the window.
+    /// Collects the events since the last call. False when the user closed the window: the
+    /// caller then ends the loop and runs Runtime::runQuitPath, like every orderly end.
     virtual bool pollEvents(std::vector<InputEvent>& out) = 0;
     /// Length of the frame about to run, seconds (unscaled).
     virtual float frameTime() = 0;

@@ -142,6 +142,13 @@ void Runtime::runRoutines() {
 
 void Runtime::quit() { quitRequested_ = true; }
 
+void Runtime::runQuitPath() {
+    quitRequested_ = true;
+    if (quitDelivered_) return;
+    quitDelivered_ = true;
+    if (scene_) scene_->runQuit();
+}
+
 void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
     unscaledDt = std::clamp(unscaledDt, 0.0f, kMaxFrameTime);
     if (pendingScene_) setScene(std::move(pendingScene_));
@@ -185,12 +192,9 @@ void Runtime::frame(float unscaledDt, const std::vector<InputEvent>& events) {
         // 6. animation
         for (auto& m : modules_) m->animate(*scene_, scaled);
         scene_->flushDestroyed();
-        if (quitRequested_ && !quitDelivered_) {
-            quitDelivered_ = true;
-            scene_->runQuit();
-        }
     }
     inFrame_ = false;
+    if (quitRequested_) runQuitPath();
     // 7. output
     for (auto& m : modules_) m->present(*this);
 }

@@ -9,7 +9,8 @@
 //   4. every active component's onFrame;
 //   5. routines resume (whatever the time scale);
 //   6. animation;
-//   7. objects destroyed during the frame go; modules present (render, mix).
+//   7. objects destroyed during the frame go, the quit path runs if a quit was asked for;
+//      modules present (render, mix).
 //
 // Components reach the runtime through their scene; there is no global runtime.
 #pragma once
@@ -91,9 +92,16 @@ public:
     /// or its owner is destroyed.
     void startRoutine(Component& owner, RoutineStep step);
     std::size_t routineCount() const { return routines_.size(); }
-    /// Asks the application to quit at the end of the frame; components get onQuit.
+    /// Asks the application to quit at the end of the frame, where the quit path runs.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    /// The quit path: the current scene's active components get onQuit (the profile store
+    /// writes its file), once per run however often it is called, and the quit counts as
+    /// requested. Every orderly end goes through here: a quit() at the end of its frame,
+    /// and the backend or the application for a closed window, SIGTERM/SIGINT, or a web
+    /// page being hidden. Call it between frames, not from inside a component's step.
+    void runQuitPath();
+    bool quitPathRan() const { return quitDelivered_; }
 
     // --- the frame -------------------------------------------------------------------------
     /// Runs one frame of `unscaledDt` seconds with the given platform events.

@@ -85,6 +85,9 @@ SdlPlatform::SdlPlatform(const WindowOptions& o) : impl_(std::make_unique<Impl>(
     Impl& d = *impl_;
     // The same context kind (EGL) on X11 as on Wayland, phones and the offscreen path.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // SIGTERM and SIGINT belong to the application, which ends through the runtime's quit
+    // path; SDL would otherwise turn them into a quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     releaseOffscreenContext();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();

@@ -2,6 +2,9 @@
 // frame pacing, SDL's touches, mouse and keys as InputEvents (see sdl_events.h), the frame
 // drawn by the Renderer, and an SDL audio device that the audio module mixes into.
 //
+// Closing the window makes pollEvents return false; the application then runs the runtime's
+// quit path, as for every orderly end. SDL's own signal handlers are left out.
+//
 // Losing the window's focus pauses the sound (and the engine hears FocusLost); getting it
 // back resumes it. The audio callback runs on SDL's thread and only calls
 // AudioModule::render, which is made for that; the link to the module is cut, under the

@@ -107,19 +107,36 @@ TEST(Frame, RoutineEndsWithItsOwner) {
     EXPECT_EQ(rt.routineCount(), 0u);
 }
 
+// Every way a run ends reaches the quit work once: the Quit button (quit() in a frame),
+// the backend's end (window closed, a signal, a hidden page) calling the quit path between
+// frames, and both.
 TEST(Frame, QuitReachesComponentsOnce) {
     struct Quitter : engine::Component {
         int quits = 0;
         void onQuit() override { ++quits; }
     };
-    engine::Runtime rt("/tmp/shapes-core-test");
-    auto& q = rt.newScene().createObject("q").add<Quitter>();
-    rt.frame(0.016f);
-    rt.quit();
-    rt.frame(0.016f);
-    rt.frame(0.016f);
-    EXPECT_TRUE(rt.quitRequested());
-    EXPECT_EQ(q.quits, 1);
+    struct Case {
+        const char* name;
+        bool quitInFrame;   // quit() and then a frame
+        int quitPathCalls;  // runQuitPath() between frames afterwards
+    };
+    for (const Case& c : {Case{"Quit button", true, 0}, Case{"window closed or signal", false, 1},
+                          Case{"Quit button, then the loop's end", true, 1}, Case{"called again", false, 3}}) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime rt("/tmp/shapes-core-test");
+        auto& q = rt.newScene().createObject("q").add<Quitter>();
+        rt.frame(0.016f);
+        EXPECT_FALSE(rt.quitPathRan());
+        if (c.quitInFrame) {
+            rt.quit();
+            rt.frame(0.016f);
+        }
+        for (int i = 0; i < c.quitPathCalls; ++i) rt.runQuitPath();
+        rt.frame(0.016f);
+        EXPECT_TRUE(rt.quitRequested());
+        EXPECT_TRUE(rt.quitPathRan());
+        EXPECT_EQ(q.quits, 1);
+    }
 }
 
 }  // namespace
