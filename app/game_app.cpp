@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "app/game_rules_check.h"
 #include "app/quit_signals.h"
 #include "engine/core/content_path.h"
 #if SHAPES_HAVE_GL
@@ -53,6 +54,7 @@ int runCheck(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     auto errors = engine::checkContent(rt, findContentDir(o), o.files);
+    for (auto& e : checkGameRules(rt, findContentDir(o), o.files)) errors.push_back(std::move(e));
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.text().c_str());
     if (errors.empty()) std::printf("content check: no errors\n");
     else std::printf("content check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
