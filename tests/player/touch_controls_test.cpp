@@ -101,4 +101,20 @@ TEST_F(TouchControls, HoldButtonFlagsFollowPressAndTheFirstRelease) {
     EXPECT_EQ(flags(), allOff);
 }
 
+TEST_F(TouchControls, HoldButtonHiddenUnderTheFingerLetsGoWhenTheFingerLifts) {
+    PLAYER_REQUIRE_UI();
+    // A platform control hides its UP button when the character steps off with a finger on it.
+    auto& button = element<game::FixedButton>("Up", {1000, 50}, {1200, 160});
+    frame({InputEvent::down(0, {1100, 100})});
+    button.object().setActive(false);
+    frame();
+    EXPECT_TRUE(button.Pressed) << "hiding alone does not release";
+    frame({InputEvent::up(0, {1100, 100})});
+    EXPECT_EQ((std::vector<bool>{button.Pressed, button.Paressed, button.up, button.down}),
+              std::vector<bool>(4, false));
+    button.object().setActive(true);
+    frame();
+    EXPECT_FALSE(button.Pressed);
+}
+
 }  // namespace
