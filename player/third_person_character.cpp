@@ -59,6 +59,7 @@ void ThirdPersonCharacter::CheckGroundStatus() {
     if (engine::raycast(scene(), origin, -kWorldUp, hit, m_GroundCheckDistance)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
+        jumpRising_ = false;
         if (!m_Animator) return;
         m_Animator->applyRootMotion = true;
     } else {
@@ -85,14 +86,21 @@ void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
     m_IsGrounded = false;
     m_Animator->applyRootMotion = false;
     m_GroundCheckDistance = 0.1f;
+    jumpRising_ = true;
+    jumpRiseSpeed_ = m_JumpPower;
 }
 
 void ThirdPersonCharacter::HandleAirborneMovement() {
     if (!m_Rigidbody) return;
     const glm::vec3 g = engine::physicsSettings().gravity;
     m_Rigidbody->addForce(g * m_GravityMultiplier - g, engine::ForceMode::Force);
-    // The ground ray is nearly off while rising, so a jump is not cut short by the floor.
-    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+    // The ground ray is nearly off while a jump rises, so the jump is not cut short by the
+    // floor. A rise ends when the vertical speed is no longer above 0 or stopped dropping:
+    // then the character falls, or rests on something, and the full ray must find it.
+    const float vy = m_Rigidbody->velocity().y;
+    if (jumpRising_ && (vy <= 0.0f || vy >= jumpRiseSpeed_)) jumpRising_ = false;
+    jumpRiseSpeed_ = vy;
+    m_GroundCheckDistance = jumpRising_ ? 0.01f : m_OrigGroundCheckDistance;
 }
 
 bool ThirdPersonCharacter::headroomBlocked(bool& ok) {

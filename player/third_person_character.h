@@ -75,6 +75,14 @@ private:
     /// False as well when the rigid body or capsule is missing (`ok` then false).
     bool headroomBlocked(bool& ok);
     float stepTime() const;
+
+    // The short airborne ground ray belongs to the rise of a jump only: from the jump until
+    // the character stops rising freely (its vertical speed is no longer above 0, or did not
+    // drop since the last step, so something holds it up). Any other airborne moment uses
+    // the full ray, so a character resting on ground is always found grounded, whatever its
+    // vertical speed.
+    bool jumpRising_ = false;
+    float jumpRiseSpeed_ = 0.0f;  ///< vertical speed at the last step of the rise, units/s
 };
 
 }  // namespace game
