@@ -3,10 +3,21 @@
 #include <glm/geometric.hpp>
 
 #include "carry/button_feedback.h"
+#include "carry/reset_carry_state.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 
 namespace game {
+
+namespace {
+// Made on first use in each scene, by the first carrier that becomes active there.
+struct CarryClassesFreed : engine::SceneSystem {
+    explicit CarryClassesFreed(engine::Scene&) { ResetCarryState(); }
+};
+}  // namespace
+
+void Carrier::onActivate() { scene().system<CarryClassesFreed>(); }
 
 bool Carrier::showButtons() {
     if (!showButtonFeedback(Button3, truebox)) return false;

@@ -20,6 +20,11 @@ namespace game {
 
 class Carrier : public engine::Component {
 public:
+    /// The first carrier to become active in a scene frees every carry class
+    /// (ResetCarryState): a level never starts with a take request or a pick-up left over
+    /// from the scene it replaced, whose last frames may still have seen a finger on TAKE.
+    void onActivate() override;
+
     engine::Ref<FixedButton> Button3;      ///< the take button
     engine::Ref<FixedButton> Button4;      ///< the throw button
     engine::Ref<engine::Object> item;      ///< the carried object; must have a rigid body
