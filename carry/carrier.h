@@ -16,6 +16,8 @@
 #include "engine/core/registry.h"
 #include "player/fixed_button.h"
 
+namespace engine { class RigidBody; }
+
 namespace game {
 
 class Carrier : public engine::Component {
@@ -48,6 +50,10 @@ protected:
     bool carryOrRelease(engine::ClassValue<bool>& canHold);
     /// Samples the buttons for the next frame.
     void sampleButtons();
+    /// Where the held item goes this frame: the carry point, or, when solid level geometry
+    /// (a wall, a closed door) is in the way from the character's chest to it, the last
+    /// spot before that geometry where the item's shape fits.
+    glm::vec3 carrySpot(const engine::RigidBody& body) const;
 
 private:
     // Not settable by scenes and never assigned: a throw adds a zero force, so the item

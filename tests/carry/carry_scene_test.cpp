@@ -9,6 +9,9 @@
 #include "app/autopilot.h"
 #include "app/game_app.h"
 #include "carry/carry_controller.h"
+#include "engine/physics/collider.h"
+#include "puzzle/pad_classes.h"
+#include "engine/core/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -23,7 +26,7 @@ namespace {
 // A floor, a camera, the character with its orbit input, the controls under /HUD and one
 // box with a pickupbox controller at `box`. A decoration made before the box shares its
 // name, so the autopilot must tell the shape from the decoration.
-std::string levelJson(glm::vec3 box) {
+std::string levelJson(glm::vec3 box, const std::string& more = "") {
     auto v = [](glm::vec3 p) {
         return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
     };
@@ -44,7 +47,8 @@ std::string levelJson(glm::vec3 box) {
            v(box) + R"(,
       "components": [ { "type": "pickupbox", "item": ".", "tempParent": "/Player/CarryParent",
                         "guide": "/Player/CarryParent/CarryPoint",
-                        "Button3": "/HUD/Controls/Take", "Button4": "/HUD/Controls/Throw" } ] }
+                        "Button3": "/HUD/Controls/Take", "Button4": "/HUD/Controls/Throw" } ] })" +
+           more + R"(
   ]
 })";
 }
@@ -57,7 +61,7 @@ struct CarryLevel : ::testing::Test {
     engine::Object* carryPoint = nullptr;
 
     /// Writes the level into a content folder beside the real prefabs and loads it.
-    void load(glm::vec3 boxAt) {
+    void load(glm::vec3 boxAt, const std::string& more = "") {
         const char* src = std::getenv("SHAPES_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
         fs::path content = dir / "content";
@@ -66,7 +70,7 @@ struct CarryLevel : ::testing::Test {
             if (fs::exists(fs::path(src) / "content" / shared))
                 fs::copy(fs::path(src) / "content" / shared, content / shared, fs::copy_options::recursive);
         std::ofstream(content / "scenes.json") << R"({ "scenes": ["scenes/carry-walk.json"] })";
-        std::ofstream(content / "scenes" / "carry-walk.json") << levelJson(boxAt);
+        std::ofstream(content / "scenes" / "carry-walk.json") << levelJson(boxAt, more);
 
         engine::resetClassValues();
         rt.log().capture();
@@ -159,5 +163,67 @@ TEST_F(CarryLevel, WalkToTheBoxCarryItAndDropItOnTheFloor) {
     EXPECT_LT(glm::length(box->find<engine::RigidBody>()->velocity()), 0.2f);
     EXPECT_EQ(rt.log().count("Trying to throw"), 1);
 }
+
+// The character walks the carried box into an obstacle with a box pad right behind it and
+// keeps pushing, then throws: the box must stay on the near side and the pad never get it.
+struct Obstacle {
+    const char* name;
+    const char* objects;  // scene objects: something solid at z 2.75..3.25
+};
+const Obstacle kObstacles[] = {
+    {"wall", R"(,
+    { "name": "Wall", "position": [0, 1.5, 3], "scale": [6, 3, 0.5], "components": [ { "type": "BoxCollider" } ] })"},
+    // The closed door of a pad (of a class no box opens) placed elsewhere.
+    {"door", R"(,
+    { "prefab": "prefabs/pad-door.json", "name": "Gate", "position": [10, 0, 0],
+      "place": { "Door": { "position": [-10, 1.5, 3], "scale": [6, 3, 0.5] } },
+      "components": [ { "type": "triggerstar" } ] })"},
+};
+
+struct CarryIntoObstacle : CarryLevel, ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(CarryIntoObstacle, ABoxPressedAgainstItStaysOnTheNearSideAndThePadBehindNeverGetsIt) {
+    // A 0.5-thick obstacle; the target pad's own door is put far away.
+    const std::string target = R"(,
+    { "prefab": "prefabs/pad-door.json", "name": "Target", "position": [0, 0, 4.2],
+      "place": { "Door": { "position": [0, 1.5, 30] } }, "components": [ { "type": "triggerbox" } ] })";
+    ASSERT_NO_FATAL_FAILURE(load({0, 0.4f, 2.0f}, std::string(GetParam().objects) + target));
+    if (IsSkipped()) return;
+    if (!physicsIsReal()) GTEST_SKIP() << "needs the physics world";
+    auto* pad = rt.scene()->findPath("Target");
+    ASSERT_NE(pad, nullptr);
+
+    tap("HUD/Controls/Take");
+    frames(3);
+    ASSERT_TRUE(held());
+    // The joystick pushed to its rim for three seconds, the way that walks toward +z from
+    // where the camera looks (move = v * flattened camera forward + h * camera right).
+    const engine::Object& cam = rt.scene()->mainCamera()->object();
+    const glm::vec3 f = glm::normalize(glm::vec3(cam.forward().x, 0, cam.forward().z)), rgt = cam.right();
+    const float det = f.x * rgt.z - f.z * rgt.x;  // solve v * f + h * rgt = (0, 0, 1) on x and z
+    const glm::vec2 push = glm::normalize(glm::vec2(f.x / det, -rgt.x / det));  // (h, v)
+    auto* stick = rt.scene()->findPath("HUD/Controls/Joystick");
+    const engine::ScreenRect r = stick->find<engine::UiRect>()->screenRect(rt.screenSize());
+    frame({engine::InputEvent::down(0, r.center())});
+    frame({engine::InputEvent::move(0, r.center() + push * (r.size().y * 0.5f))});
+    float farthest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        farthest = std::max(farthest, box->worldPosition().z + 0.4f);
+    }
+    frame({engine::InputEvent::up(0, r.center())});
+    EXPECT_LT(farthest, 2.76f) << "the box's front went into the obstacle";
+    EXPECT_GT(rt.scene()->findPath("Player")->worldPosition().z, 1.0f) << "the character walked up to it";
+
+    tap("HUD/Controls/Throw");
+    frames(120);
+    EXPECT_FALSE(held());
+    EXPECT_LT(box->worldPosition().z, 2.75f) << "thrown on the near side";
+    EXPECT_EQ(pad->find<engine::BoxCollider>()->occupantCount(), 0);
+    EXPECT_FALSE(game::triggerbox::open3) << "the pad behind got the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(WallAndClosedDoor, CarryIntoObstacle, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
