@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -81,6 +82,13 @@ private:
     // drop since the last step, so something holds it up). Any other airborne moment uses
     // the full ray, so a character resting on ground is always found grounded, whatever its
     // vertical speed.
+    /// Keeps the vertical part of a parent's motion from moving the character twice (see the .cpp).
+    void rideWithParent();
+    engine::Ref<engine::Object> groundObject_;  ///< what the last ground ray hit, if anything
+    engine::Ref<engine::Object> rideParent_;    ///< the parent at the last step, if any
+    glm::vec3 rideParentPos_{0.0f};
+    glm::quat rideParentRot_{1.0f, 0.0f, 0.0f, 0.0f};
+
     bool jumpRising_ = false;
     float jumpRiseSpeed_ = 0.0f;  ///< vertical speed at the last step of the rise, units/s
 };

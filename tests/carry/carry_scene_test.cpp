@@ -11,6 +11,7 @@
 #include "carry/carry_controller.h"
 #include "engine/physics/collider.h"
 #include "puzzle/pad_classes.h"
+#include "engine/anim/animator.h"
 #include "engine/core/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
@@ -225,5 +226,46 @@ TEST_P(CarryIntoObstacle, ABoxPressedAgainstItStaysOnTheNearSideAndThePadBehindN
 
 INSTANTIATE_TEST_SUITE_P(WallAndClosedDoor, CarryIntoObstacle, ::testing::ValuesIn(kObstacles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The platform prefab's vertical ride with the character standing on its deck: the ledge
+// makes the deck's object the character's parent, and the deck also pushes it. The rider
+// must stay on the deck, neither hopping off it nor sinking into it, all the way up and
+// down: the deck's eased ride goes from rest to 2.4 units/s at the prefab's own playback
+// speed, and half of that at half speed.
+struct RideSpeed : CarryLevel, ::testing::WithParamInterface<float> {};
+
+TEST_P(RideSpeed, TheCharacterRidesTheLiftWithoutHopping) {
+    // Deck top flush with the floor at the character's feet; the box is out of the way.
+    ASSERT_NO_FATAL_FAILURE(load({8, 0.4f, 8}, R"(,
+    { "prefab": "prefabs/platform.json", "name": "Lift", "position": [0, -0.4, 0] })"));
+    if (IsSkipped()) return;
+    if (!physicsIsReal()) GTEST_SKIP() << "needs the physics world";
+    engine::Object& player = *rt.scene()->findPath("Player");
+    engine::Object& deck = *rt.scene()->findPath("Lift/Deck");
+    auto& lift = *rt.scene()->findPath("Lift")->find<engine::Animator>();
+    lift.speed = GetParam();
+    frames(30);
+    ASSERT_EQ(player.parent(), &deck) << "the ledge attached the character";
+
+    auto ride = [&](const char* trigger, float seconds) {
+        lift.setTrigger(trigger);
+        float worst = 0.0f;
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            frame();
+            const float deckTop = deck.worldPosition().y + 0.2f;
+            worst = std::max(worst, std::abs(player.worldPosition().y - deckTop));
+        }
+        return worst;
+    };
+    const float up = ride("open", 3.5f / GetParam() + 0.5f);
+    EXPECT_NEAR(deck.worldPosition().y, 4.0f - 0.2f, 0.01f) << "at the top";
+    EXPECT_LE(up, 0.05f) << "going up";
+    const float down = ride("close", 3.5f / GetParam() + 0.5f);
+    EXPECT_NEAR(deck.worldPosition().y, -0.2f, 0.01f) << "at the bottom";
+    EXPECT_LE(down, 0.05f) << "going down";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaybackSpeeds, RideSpeed, ::testing::Values(0.5f, 1.0f),
+                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
 
 }  // namespace
