@@ -61,7 +61,8 @@ void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
 // last step is taken back (the horizontal part and any turn stay), and a character standing
 // on its parent's own geometry is given that vertical motion as its vertical speed for this
 // step instead: it then moves with the deck, which the physics moves by the same amount in
-// the step, and is never pushed. Anywhere else its vertical motion is the physics' own.
+// the step, instead of being flung up by it. Anywhere else (airborne, or attached while
+// standing on something else) its vertical motion is the physics' own.
 void ThirdPersonCharacter::rideWithParent() {
     engine::Object* parent = object().parent();
     if (parent && parent == rideParent_.get()) {
