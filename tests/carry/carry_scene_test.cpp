@@ -268,4 +268,72 @@ TEST_P(RideSpeed, TheCharacterRidesTheLiftWithoutHopping) {
 INSTANTIATE_TEST_SUITE_P(PlaybackSpeeds, RideSpeed, ::testing::Values(0.5f, 1.0f),
                          [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
 
+// Level 1 as shipped: box 1 is carried when the player pauses and taps Retry with a finger
+// still on TAKE. The level the load brings must start with every carry class free, so box 1
+// can be taken again.
+TEST(RetryWithAFingerOnTake, TheNewLevelStartsWithEveryCarryClassFree) {
+    const char* src = std::getenv("SHAPES_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    testsupport::ScratchDir scratch{"carry-retry"};
+    engine::Runtime rt{(scratch / "data").string()};
+    engine::resetClassValues();
+    rt.log().capture();
+    app::installGame(rt);
+    if (!rt.registry().find("RigidBody")) GTEST_SKIP() << "needs the physics components";
+    rt.setSceneSource(engine::makeSceneSource(rt, (fs::path(src) / "content").string()));
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow(1, error)) << error;
+    auto frame = [&](std::vector<engine::InputEvent> events = {}) { rt.frame(1.0f / 60.0f, events); };
+    auto centre = [&](const char* path) {
+        engine::Object* o = rt.scene()->findPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->find<engine::UiRect>()->screenRect(rt.screenSize()).center() : glm::vec2(0.0f);
+    };
+    auto play = [&](const char* steps) {
+        fs::path script = scratch / "steps.json";
+        std::ofstream(script) << steps;
+        std::string why;
+        auto pilot = app::Autopilot::load(script.string(), why);
+        ASSERT_TRUE(pilot) << why;
+        for (int i = 0; i < 60 * 60 && !pilot->finished(); ++i) {
+            std::vector<engine::InputEvent> events;
+            pilot->beforeFrame(rt, events);
+            frame(events);
+            pilot->afterFrame(rt);
+        }
+        std::string journal;
+        for (const auto& line : pilot->journal()) journal += line + "\n";
+        ASSERT_TRUE(pilot->succeeded()) << journal;
+    };
+    frame();
+    frame();
+    ASSERT_NO_FATAL_FAILURE(play(R"({ "name": "take box 1", "steps": [
+        {"walk": [-4.6, 0.6], "within": 0.5}, {"take": "Box1"}, {"wait": 0.3} ] })"));
+    ASSERT_FALSE(game::beckupbox1::canHold) << "box 1 is held";
+
+    // A finger goes down on TAKE and stays; another pauses and taps Retry.
+    const glm::vec2 take = centre("HUD/Controls/Take");
+    frame({engine::InputEvent::down(40, take)});
+    for (const char* button : {"HUD/Pause/PauseButton", "HUD/Pause/Panel/Retry"}) {
+        const glm::vec2 at = centre(button);
+        frame({engine::InputEvent::down(41, at)});
+        frame();
+        frame({engine::InputEvent::up(41, at)});
+        frame();
+    }
+    const engine::Scene* old = rt.scene();
+    for (int i = 0; i < 600 && rt.scene() == old; ++i) frame();
+    ASSERT_NE(rt.scene(), old) << "Retry loaded the level again";
+    frame();
+    frame();
+#define CARRY_CLASS(Name, Reach)                  \
+    EXPECT_TRUE(game::Name::canHold) << #Name;    \
+    EXPECT_FALSE(game::Name::holder) << #Name;
+#include "carry/carry_classes.inl"
+#undef CARRY_CLASS
+    frame({engine::InputEvent::up(40, take)});
+    ASSERT_NO_FATAL_FAILURE(play(R"({ "name": "take box 1 again", "steps": [
+        {"walk": [-4.6, 0.6], "within": 0.5}, {"take": "Box1"} ] })"));
+}
+
 }  // namespace
