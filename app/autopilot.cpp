@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/class_value.h"
+#include "engine/core/registry.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
@@ -73,6 +74,21 @@ glm::vec2 xz(glm::vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
 
+bool Autopilot::orbitAngle(engine::Runtime& rt, float& degrees, float& perPixel) const {
+    engine::Object* p = player(rt);
+    if (!p) return false;
+    for (const auto& c : p->components()) {
+        const engine::ComponentType* type = c->type();
+        const engine::FieldInfo* angle = type ? type->field("CameraAngle") : nullptr;
+        const engine::FieldInfo* speed = type ? type->field("CameraAngleSpeed") : nullptr;
+        if (!angle || !speed || angle->kind != engine::FieldKind::Float || speed->kind != engine::FieldKind::Float) continue;
+        degrees = *static_cast<const float*>(angle->address(*c));
+        perPixel = *static_cast<const float*>(speed->address(*c));
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // What each step's argument must be; "" when it is fine, else the reason.
@@ -85,6 +101,10 @@ std::string checkStep(const std::string& kind, const Json& step) {
         if (!arg.is_string() && !arg.is_boolean() && !arg.is_null()) return "needs the name of the shape, or true";
     } else if (kind == "wait" || kind == "drag") {
         if (!number(arg)) return "needs a number";
+    } else if (kind == "expectNear") {
+        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || !arg[1].is_array() || arg[1].size() != 2 ||
+            !number(arg[1][0]) || !number(arg[1][1]))
+            return "needs [\"shape\", [x, z]]";
     } else if (kind == "tap" || kind == "expectActive" || kind == "expectInactive") {
         if (!arg.is_string() || arg.get<std::string>().empty()) return "needs an object path";
     } else if (kind == "waitScene") {
@@ -104,7 +124,14 @@ std::string checkStep(const std::string& kind, const Json& step) {
     for (const char* until : {"untilHeartLost", "untilDying"})
         if (step.contains(until) && (kind != "walk" || !step[until].is_boolean()))
             return std::string("may say \"") + until + "\": true only on a walk";
-    for (const char* opt : {"timeout", "within"})
+    if (step.contains("for") && (kind != "walk" && kind != "carryTo"))
+        return "may give \"for\" (seconds) only on a walk or carryTo";
+    if (step.contains("walking")) {
+        const Json& w = step["walking"];
+        if (kind != "drag") return "may give \"walking\" only on a drag";
+        if (!w.is_array() || w.size() != 2 || !number(w[0]) || !number(w[1])) return "needs [x, z] for 'walking'";
+    }
+    for (const char* opt : {"timeout", "within", "for"})
         if (step.contains(opt) && (!number(step[opt]) || step[opt].get<float>() < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
     return "";
 }
@@ -156,7 +183,7 @@ std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& e
         }
     }
     static const char* kinds[] = {"walk", "carryTo", "take", "throw", "wait", "drag", "tap",
-                                  "waitScene", "expectActive", "expectInactive", "expectSave"};
+                                  "waitScene", "expectActive", "expectInactive", "expectSave", "expectNear"};
     if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
         return bad("'steps' must list at least one step");
     int i = 0;
@@ -263,6 +290,8 @@ void Autopilot::startStep(engine::Runtime&) {
     stepFrames_ = 0;
     dragDone_ = 0.0f;
     dragPressed_ = false;
+    dragReleased_ = false;
+    dragSettle_ = 0;
     tapped_ = false;
     heartsAtStepStart_ = heartsLost_;
     note("step " + std::to_string(current_ + 1) + ": " + describe(steps_[current_]));
@@ -294,6 +323,12 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
             walkToward(rt, t, within, false, events);
             return false;
         }
+        // Pushing toward the point for a while (against a wall, on purpose): ends then, wherever.
+        if (s.script.contains("for")) {
+            if (stepTime_ >= s.script["for"].get<float>()) return true;
+            walkToward(rt, t, within, s.kind == "carryTo", events);
+            return false;
+        }
         return walkToward(rt, t, within, s.kind == "carryTo", events);
     }
     if (s.kind == "take" || s.kind == "throw") {
@@ -312,7 +347,21 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
         auto* rect = field ? field->find<engine::UiRect>() : nullptr;
         if (!rect) return false;
         float total = arg.get<float>();
+        // With "walking": two fingers at once. The thumb holds the joystick toward the point
+        // from before the drag finger lands and lifts first, halfway through the drag; then
+        // the camera must have turned by exactly the drag.
+        const bool walking = s.script.contains("walking");
+        const glm::vec2 walkTo = walking ? glm::vec2(s.script["walking"][0].get<float>(), s.script["walking"][1].get<float>())
+                                         : glm::vec2(0.0f);
         if (!dragPressed_) {
+            if (walking && !stickDown_) {
+                walkToward(rt, walkTo, 0.0f, false, events);
+                return false;
+            }
+            if (walking && !orbitAngle(rt, dragAngleFrom_, dragDegreesPerPixel_)) {
+                fail(rt, "no orbit input with a camera angle on the character");
+                return false;
+            }
             dragFrom_ = rect->screenRect(rt.screenSize()).center();
             events.push_back(InputEvent::down(kDragFinger, dragFrom_));
             dragPressed_ = true;
@@ -320,11 +369,49 @@ bool Autopilot::runStep(engine::Runtime& rt, std::vector<InputEvent>& events) {
         }
         float per = total / 20.0f;
         if (std::abs(dragDone_) < std::abs(total)) {
+            if (walking) {
+                if (std::abs(dragDone_) < std::abs(total) * 0.5f) walkToward(rt, walkTo, 0.0f, false, events);
+                else releaseJoystick(events);
+            }
             dragDone_ += per;
             events.push_back(InputEvent::move(kDragFinger, dragFrom_ + glm::vec2(dragDone_, 0)));
             return false;
         }
-        events.push_back(InputEvent::up(kDragFinger, dragFrom_ + glm::vec2(dragDone_, 0)));
+        if (!dragReleased_) {
+            events.push_back(InputEvent::up(kDragFinger, dragFrom_ + glm::vec2(dragDone_, 0)));
+            dragReleased_ = true;
+            if (!walking) return true;
+        }
+        // The orbit input may read the field before or after it measures in a frame: give
+        // the last movement a frame to arrive, then compare.
+        if (++dragSettle_ < 3) return false;
+        float angle = 0.0f, perPixel = 0.0f;
+        if (!orbitAngle(rt, angle, perPixel)) {
+            fail(rt, "no orbit input with a camera angle on the character");
+            return false;
+        }
+        const float want = total * dragDegreesPerPixel_, got = angle - dragAngleFrom_;
+        if (std::abs(got - want) > 0.5f) {
+            char why[128];
+            std::snprintf(why, sizeof why, "the camera turned %.1f degrees for a drag that turns it %.1f", got, want);
+            fail(rt, why);
+            return false;
+        }
+        return true;
+    }
+    if (s.kind == "expectNear") {
+        const std::string name = arg[0].get<std::string>();
+        const glm::vec2 at(arg[1][0].get<float>(), arg[1][1].get<float>());
+        const float within = s.script.contains("within") ? s.script["within"].get<float>() : 1.0f;
+        engine::Object* item = findItemNamed(*rt.scene(), name);
+        if (!item) {
+            fail(rt, "no object " + name);
+            return false;
+        }
+        if (glm::distance(xz(item->worldPosition()), at) > within) {
+            fail(rt, name + " lies at " + fmt(item->worldPosition()));
+            return false;
+        }
         return true;
     }
     if (s.kind == "tap") return tapElement(rt, arg.get<std::string>(), events);

@@ -14,6 +14,12 @@
 //                {"expectInactive": "/Menu/Locks/Lock2"}, {"expectSave": {"levvel2": 1}} ] }
 // A walk with "untilHeartLost": true goes into danger on purpose and ends when a heart is lost;
 // with "untilDying": true it ends as soon as a kill sequence begins (the die panel is up).
+// A walk or carryTo with "for": s pushes toward the point for s seconds and then ends, wherever
+// the character got (pressing a shape against a wall on purpose).
+// A drag with "walking": [x, z] uses two fingers at once: the thumb walks toward the point, the
+// drag finger lands after it, the thumb lifts halfway through the drag, and the step fails
+// unless the camera turned by exactly the dragged pixels.
+// {"expectNear": ["Box1", [x, z]], "within": 1} fails unless the shape lies that close to (x, z).
 // expectActive/expectInactive test the object's own active flag (not its parents').
 // A step may give "timeout" (seconds of game time, default 20) and "within" (metres).
 // The run succeeds when every step is done and the goal flag is raised (if a goal is given),
@@ -66,6 +72,8 @@ private:
     bool walkToward(engine::Runtime& rt, glm::vec2 target, float within, bool byCarryPoint,
                     std::vector<engine::InputEvent>& events);
     void releaseJoystick(std::vector<engine::InputEvent>& events);
+    /// The camera angle and degrees per pixel of the character's orbit input.
+    bool orbitAngle(engine::Runtime& rt, float& degrees, float& perPixel) const;
     bool tapElement(engine::Runtime& rt, const std::string& path, std::vector<engine::InputEvent>& events);
     void fail(engine::Runtime& rt, const std::string& why);
     void note(const std::string& line);
@@ -86,6 +94,10 @@ private:
     glm::vec2 dragFrom_{0.0f};
     float dragDone_ = 0.0f;
     bool dragPressed_ = false;
+    bool dragReleased_ = false;
+    int dragSettle_ = 0;
+    float dragAngleFrom_ = 0.0f;        // the orbit's camera angle when a two-finger drag began
+    float dragDegreesPerPixel_ = 0.0f;
 
     // The joystick finger (touch slot 0) and the tapping finger (slot 1).
     bool stickDown_ = false;

@@ -16,10 +16,17 @@
 #include "engine/core/registry.h"
 #include "player/fixed_button.h"
 
+namespace engine { class RigidBody; }
+
 namespace game {
 
 class Carrier : public engine::Component {
 public:
+    /// The first carrier to become active in a scene frees every carry class
+    /// (ResetCarryState): a level never starts with a take request or a pick-up left over
+    /// from the scene it replaced, whose last frames may still have seen a finger on TAKE.
+    void onActivate() override;
+
     engine::Ref<FixedButton> Button3;      ///< the take button
     engine::Ref<FixedButton> Button4;      ///< the throw button
     engine::Ref<engine::Object> item;      ///< the carried object; must have a rigid body
@@ -43,6 +50,10 @@ protected:
     bool carryOrRelease(engine::ClassValue<bool>& canHold);
     /// Samples the buttons for the next frame.
     void sampleButtons();
+    /// Where the held item goes this frame: the carry point, or, when solid level geometry
+    /// (a wall, a closed door) is in the way from the character's chest to it, the last
+    /// spot before that geometry where the item's shape fits.
+    glm::vec3 carrySpot(const engine::RigidBody& body) const;
 
 private:
     // Not settable by scenes and never assigned: a throw adds a zero force, so the item

@@ -36,7 +36,10 @@ protected:
 template <class Self>
 class CarryController : public CarryControllerBase {
 public:
-    void onActivate() override { activate(); }
+    void onActivate() override {
+        Carrier::onActivate();
+        activate();
+    }
     void onFrame() override { runFrame(Self::holder, Self::canHold, Self::kReach); }
 };
 

@@ -19,7 +19,7 @@ void HazardZone::onEnter(engine::Collider& other) {
 
 void HazardZone::onFrame() {
     if (!kill::advance(yes, timeLeft, time().frame())) return;
-    if (timeLeft > kill::kMoveAfter) kill::moveTo(player, respownpoint);
+    if (timeLeft > kill::kMoveAfter) kill::respawn(player, respownpoint);
     kill::endIfDue(yes, timeLeft);
 }
 
@@ -49,7 +49,7 @@ void LaserGuardedZone::onLeave(engine::Collider& other) {
 void LaserGuardedZone::onFrame() {
     if (!kill::advance(yes, timeLeft, time().frame())) return;
     if (timeLeft > kill::kMoveAfter && !can) {
-        kill::moveTo(player, respownpoint);
+        kill::respawn(player, respownpoint);
         kill::moveTo(placelazer, originplace);
     }
     kill::endIfDue(yes, timeLeft);

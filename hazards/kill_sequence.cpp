@@ -1,5 +1,6 @@
 #include "hazards/kill_sequence.h"
 
+#include "engine/physics/rigid_body.h"
 #include "hazards/health.h"
 
 namespace game::kill {
@@ -24,6 +25,15 @@ void moveTo(const engine::Ref<engine::Object>& what, const engine::Ref<engine::O
     engine::Object* w = what.get();
     engine::Object* to = where.get();
     if (w && to) w->setWorldPosition(to->worldPosition());
+}
+
+void respawn(const engine::Ref<engine::Object>& character, const engine::Ref<engine::Object>& where) {
+    if (!character || !where) return;
+    moveTo(character, where);
+    if (auto* body = character->find<engine::RigidBody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
 }
 
 void endIfDue(bool& yes, float timeLeft) {

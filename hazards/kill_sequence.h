@@ -2,9 +2,9 @@
 //
 // Entry by the character: sound from the start, `yes` raised, die panel flag raised. Every
 // frame while running: death pose flag raised, timer += scaled frame time; above 1.6 s the
-// character is moved to its respawn point (every such frame, world position only); the
-// first frame above 1.7 s then ends the sequence: die panel flag, `yes`, one heart, death
-// pose flag, in that order. The timer keeps its last value until the next idle frame sets
+// character is moved to its respawn point (every such frame: world position, and its rigid
+// body stopped); the first frame above 1.7 s then ends the sequence: die panel flag, `yes`,
+// one heart, death pose flag, in that order. The timer keeps its last value until the next idle frame sets
 // it to 0, so an entry in between ends at once in its first step.
 //
 // Missing references: without an audio source the entry is silent; without the character
@@ -30,6 +30,10 @@ bool advance(bool yes, float& timeLeft, float dt);
 
 /// Sets the world position of `what` to that of `where` when both are there.
 void moveTo(const engine::Ref<engine::Object>& what, const engine::Ref<engine::Object>& where);
+
+/// Moves the character back like moveTo and stops its rigid body (linear and angular
+/// velocity), so a long fall does not drive it into the floor at the respawn point.
+void respawn(const engine::Ref<engine::Object>& character, const engine::Ref<engine::Object>& where);
 
 /// Ends the sequence when the timer is above the end threshold.
 void endIfDue(bool& yes, float timeLeft);

@@ -15,7 +15,8 @@ public:
     bool down = false;
 
     void onPointerDown(const engine::PointerEvent&) override { set(true); }
-    /// Any release clears all four flags, even while another finger still holds the element.
+    /// Any release clears all four flags, even while another finger still holds the element;
+    /// it arrives also when the button was hidden since the press (the routing sees to it).
     void onPointerUp(const engine::PointerEvent&) override { set(false); }
 
 private:

@@ -51,14 +51,48 @@ void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool jump) {
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move);
+    rideWithParent();
+}
+
+// A ledge makes the character a child of a moving object (a lift's deck) so that it travels
+// with it. Vertically the deck under its feet carries it too, through physics: moved by its
+// parent and then pushed by the rising deck in the same step, it would rise twice and hop.
+// So, after the step's ground check, the vertical part of what the parent moved it since the
+// last step is taken back (the horizontal part and any turn stay), and a character standing
+// on its parent's own geometry is given that vertical motion as its vertical speed for this
+// step instead: it then moves with the deck, which the physics moves by the same amount in
+// the step, instead of being flung up by it. Anywhere else (airborne, or attached while
+// standing on something else) its vertical motion is the physics' own.
+void ThirdPersonCharacter::rideWithParent() {
+    engine::Object* parent = object().parent();
+    if (parent && parent == rideParent_.get()) {
+        const glm::vec3 now = object().worldPosition();
+        const glm::vec3 unmoved =
+            rideParentPos_ + rideParentRot_ * (glm::inverse(parent->worldRotation()) * (now - parent->worldPosition()));
+        const float lift = now.y - unmoved.y;
+        if (lift != 0.0f) object().setWorldPosition(now - kWorldUp * lift);
+        bool onParent = false;
+        for (engine::Object* o = groundObject_.get(); o && !onParent; o = o->parent()) onParent = o == parent;
+        if (m_IsGrounded && onParent && m_Rigidbody && stepTime() > 0.0f) {
+            glm::vec3 v = m_Rigidbody->velocity();
+            m_Rigidbody->setVelocity({v.x, lift / stepTime(), v.z});
+        }
+    }
+    rideParent_ = parent;
+    if (!parent) return;
+    rideParentPos_ = parent->worldPosition();
+    rideParentRot_ = parent->worldRotation();
 }
 
 void ThirdPersonCharacter::CheckGroundStatus() {
     engine::RaycastHit hit;
     glm::vec3 origin = object().worldPosition() + kWorldUp * 0.1f;
+    groundObject_ = nullptr;
     if (engine::raycast(scene(), origin, -kWorldUp, hit, m_GroundCheckDistance)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
+        jumpRising_ = false;
+        groundObject_ = &hit.collider->object();
         if (!m_Animator) return;
         m_Animator->applyRootMotion = true;
     } else {
@@ -85,14 +119,21 @@ void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
     m_IsGrounded = false;
     m_Animator->applyRootMotion = false;
     m_GroundCheckDistance = 0.1f;
+    jumpRising_ = true;
+    jumpRiseSpeed_ = m_JumpPower;
 }
 
 void ThirdPersonCharacter::HandleAirborneMovement() {
     if (!m_Rigidbody) return;
     const glm::vec3 g = engine::physicsSettings().gravity;
     m_Rigidbody->addForce(g * m_GravityMultiplier - g, engine::ForceMode::Force);
-    // The ground ray is nearly off while rising, so a jump is not cut short by the floor.
-    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.01f;
+    // The ground ray is nearly off while a jump rises, so the jump is not cut short by the
+    // floor. A rise ends when the vertical speed is no longer above 0 or stopped dropping:
+    // then the character falls, or rests on something, and the full ray must find it.
+    const float vy = m_Rigidbody->velocity().y;
+    if (jumpRising_ && (vy <= 0.0f || vy >= jumpRiseSpeed_)) jumpRising_ = false;
+    jumpRiseSpeed_ = vy;
+    m_GroundCheckDistance = jumpRising_ ? 0.01f : m_OrigGroundCheckDistance;
 }
 
 bool ThirdPersonCharacter::headroomBlocked(bool& ok) {

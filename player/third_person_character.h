@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -75,6 +76,21 @@ private:
     /// False as well when the rigid body or capsule is missing (`ok` then false).
     bool headroomBlocked(bool& ok);
     float stepTime() const;
+
+    /// Keeps the vertical part of a parent's motion from moving the character twice (see the .cpp).
+    void rideWithParent();
+    engine::Ref<engine::Object> groundObject_;  ///< what the last ground ray hit, if anything
+    engine::Ref<engine::Object> rideParent_;    ///< the parent at the last step, if any
+    glm::vec3 rideParentPos_{0.0f};             ///< its world position then
+    glm::quat rideParentRot_{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The short airborne ground ray belongs to the rise of a jump only: from the jump until
+    // the character stops rising freely (its vertical speed is no longer above 0, or did not
+    // drop since the last step, so something holds it up). Any other airborne moment uses
+    // the full ray, so a character resting on ground is always found grounded, whatever its
+    // vertical speed.
+    bool jumpRising_ = false;
+    float jumpRiseSpeed_ = 0.0f;  ///< vertical speed at the last step of the rise, units/s
 };
 
 }  // namespace game

@@ -69,4 +69,19 @@ bool sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::
                 float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
                 QueryTriggers triggers = QueryTriggers::UseGlobal);
 
+class RigidBody;
+
+/// Sweeps the shape of `body` (its colliders as the world built them, at its object's current
+/// rotation) with the object's origin moving straight from `from` to `to`, against solid level
+/// geometry only: static colliders and kinematic bodies, never trigger volumes, dynamic bodies
+/// or the body itself. Geometry the shape already overlaps at `from` is skipped, as with the
+/// casts. `hit.distance` is how far the origin got along the line before touching. False when
+/// nothing is in the way or the body has no shape in the world yet.
+bool sweepBody(Scene& scene, const RigidBody& body, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+               std::uint32_t layerMask = kAllLayers);
+
+/// The world-space bounding box of `body`'s shape where the world last placed it (synced
+/// first). False when the body has no shape in the world yet.
+bool bodyBounds(Scene& scene, const RigidBody& body, glm::vec3& min, glm::vec3& max);
+
 }  // namespace engine

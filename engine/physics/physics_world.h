@@ -54,6 +54,9 @@ public:
                  std::uint32_t layerMask, QueryTriggers triggers);
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                     float maxDistance, std::uint32_t layerMask, QueryTriggers triggers);
+    bool sweepBody(const RigidBody& body, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                   std::uint32_t layerMask);
+    bool bodyBounds(const RigidBody& body, glm::vec3& min, glm::vec3& max);
 
     /// Steps run so far.
     long steps() const { return steps_; }

@@ -1,8 +1,10 @@
-// Ray and sphere casts. Both sync the world first (cheaply: only when something moved or
+// Ray and sphere casts, and sweeps of a body's own shape. All sync the world first (cheaply: only when something moved or
 // changed since the last sync), then filter Bullet's candidates by layer mask, trigger
 // setting and the detect-collisions switch. An unlimited ray ends where the world's bounds
 // end, so its precision is that of the level, not of an arbitrary far point.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -135,6 +137,72 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
                   r.m_closestHitFraction * len, hit);
 }
 
+// Only static colliders and kinematic bodies stop a body sweep: the solid level geometry.
+struct ScenerySweepResult : SweepResult {
+    using SweepResult::SweepResult;
+    const BodyRec* self = nullptr;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const Owner* ow = ownerOf(o);
+        if (!ow || (ow->kind != Kind::Static && ow->kind != Kind::Kinematic)) return false;
+        if (self && ow->body == self) return false;
+        return SweepResult::needsCollision(p);
+    }
+};
+
+bool PhysicsWorld::sweepBody(const RigidBody& rb, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                             std::uint32_t layerMask) {
+    const glm::vec3 path = to - from;
+    const float len = glm::length(path);
+    if (!finite(from) || !finite(to) || !(len > 0.0f)) return false;
+    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    const auto* b = static_cast<const BodyRec*>(rb.handle);
+    if (!b || !b->alive || !b->body || b->parts.empty()) return false;
+
+    // The pieces of the body's shape in its object's frame.
+    std::vector<std::pair<const btConvexShape*, btTransform>> pieces;
+    if (b->compound) {
+        for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = b->compound->getChildShape(i);
+            if (child->isConvex())
+                pieces.emplace_back(static_cast<const btConvexShape*>(child), b->compound->getChildTransform(i));
+        }
+    } else if (b->body->getCollisionShape()->isConvex()) {
+        pieces.emplace_back(static_cast<const btConvexShape*>(b->body->getCollisionShape()), b->offset);
+    }
+    const btQuaternion rot = bt(rb.object().worldRotation());
+    bool any = false;
+    float best = 1.0f;
+    for (const auto& [shape, inObject] : pieces) {
+        const btTransform a = btTransform(rot, bt(from)) * inObject, z = btTransform(rot, bt(to)) * inObject;
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btConvexShape*>(shape));
+        probe.setWorldTransform(a);
+        ScenerySweepResult r(s_->world, probe, a.getOrigin(), z.getOrigin(), layerMask, false);
+        r.self = b;
+        r.m_closestHitFraction = best;
+        s_->world.convexSweepTest(shape, a, z, r);
+        if (!r.hasHit() || r.m_closestHitFraction >= best) continue;
+        if (!report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                    r.m_closestHitFraction * len, hit))
+            continue;
+        best = r.m_closestHitFraction;
+        any = true;
+    }
+    return any;
+}
+
+bool PhysicsWorld::bodyBounds(const RigidBody& rb, glm::vec3& min, glm::vec3& max) {
+    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    const auto* b = static_cast<const BodyRec*>(rb.handle);
+    if (!b || !b->alive || !b->body || b->parts.empty()) return false;
+    btVector3 lo, hi;
+    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+    min = gl(lo);
+    max = gl(hi);
+    return true;
+}
+
 bool raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
              std::uint32_t layerMask, QueryTriggers triggers) {
     auto* w = scene.findSystem<PhysicsWorld>();
@@ -145,6 +213,17 @@ bool sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::
                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
     auto* w = scene.findSystem<PhysicsWorld>();
     return w && w->sphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool sweepBody(Scene& scene, const RigidBody& body, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+               std::uint32_t layerMask) {
+    auto* w = scene.findSystem<PhysicsWorld>();
+    return w && w->sweepBody(body, from, to, hit, layerMask);
+}
+
+bool bodyBounds(Scene& scene, const RigidBody& body, glm::vec3& min, glm::vec3& max) {
+    auto* w = scene.findSystem<PhysicsWorld>();
+    return w && w->bodyBounds(body, min, max);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void Button::onPointerDown(const PointerEvent& e) {
 void Button::onPointerUp(const PointerEvent& e) {
     if (pressedBy_ != e.pointerId) return;  // the latest press on the button is the one that counts
     pressedBy_ = kNoPointer;
-    if (!interactable) return;
+    if (!interactable || !isActive()) return;  // a button hidden under the finger does not click
     if (auto* rect = object().find<UiRect>())
         if (!rect->screenRect(runtime().screenSize()).contains(e.position)) return;
     click();

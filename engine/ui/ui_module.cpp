@@ -34,12 +34,20 @@ struct PointerRouting : SceneSystem {
     std::unordered_map<int, Ref<Object>> pressed;  // pointer id -> element that got the press
 };
 
-void releasePointer(Scene& scene, PointerRouting& routing, int pointer, const PointerEvent& e) {
+// The release reaches the element even when it was hidden or disabled after the press: a
+// hold button hidden under a finger must still let go when that finger lifts. Components
+// that were never activated get nothing, as with every other event.
+void releasePointer(PointerRouting& routing, int pointer, const PointerEvent& e) {
     auto it = routing.pressed.find(pointer);
     if (it == routing.pressed.end()) return;
     Ref<Object> target = it->second;
     routing.pressed.erase(it);
-    if (target) scene.sendPointerUp(*target, e);
+    if (!target) return;
+    const auto& comps = target->components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if ((c->hooks() & HookPointerUp) && c->activated()) c->onPointerUp(e);
+    }
 }
 
 class UiModule : public Module {
@@ -53,7 +61,7 @@ public:
             switch (e.kind) {
                 case K::PointerDown: {
                     // A pointer pressed again without a release we saw: let its element go first.
-                    releasePointer(scene, routing, e.pointer, pe);
+                    releasePointer(routing, e.pointer, pe);
                     if (ads && ads->capturesPointer()) break;
                     if (Object* target = uiPressTarget(scene, e.position)) {
                         routing.pressed[e.pointer] = Ref<Object>(target);
@@ -67,13 +75,13 @@ public:
                         if (Object* target = it->second.get()) scene.sendPointerDrag(*target, pe);
                     break;
                 }
-                case K::PointerUp: releasePointer(scene, routing, e.pointer, pe); break;
+                case K::PointerUp: releasePointer(routing, e.pointer, pe); break;
                 case K::FocusLost: {
                     // Releases will not come while the window is away: let every pressed element go.
                     std::vector<int> ids;
                     for (auto& [id, target] : routing.pressed) ids.push_back(id);
                     std::sort(ids.begin(), ids.end());
-                    for (int id : ids) releasePointer(scene, routing, id, PointerEvent{id, scene.runtime().input().mousePosition()});
+                    for (int id : ids) releasePointer(routing, id, PointerEvent{id, scene.runtime().input().mousePosition()});
                     break;
                 }
                 default: break;

@@ -7,8 +7,9 @@
 // receiver (a label on a button, a joystick's handle), to its nearest ancestor that has
 // one. A raycast target without any receiver up its chain swallows the press (a panel over
 // the game). Moves of a pressed pointer go to the element that got the press as drags, and
-// its release goes there too, wherever the pointer is; when the window loses focus every
-// pressed element gets its release at once. While the advertising service
+// its release goes there too, wherever the pointer is, and even when the element was
+// hidden or disabled since the press (a hidden hold button still lets go); when the window
+// loses focus every pressed element gets its release at once. While the advertising service
 // captures the pointer (an interstitial on screen), presses reach no element.
 #pragma once
 

@@ -90,11 +90,12 @@ TEST_F(CagedCarry, GateStaysOpenAfterTheKeyLeaves) {
 }
 
 TEST_F(CagedCarry, ThrowDoesNotEndThePartnersRequest) {
-    // No partner controller in the scene: the request is left over from an earlier one.
+    // No partner controller in the scene: the request stands from one that has gone.
     auto& caged = shape("Caged", fromGuide(1.0f), "star2");
     auto& c = scene.createObject("Cage").add<game::prisonbicckup>();
     wire(c, caged);
     c.yes = true;
+    frame();
     game::pickupbox::holder = true;
     frame(2);
     ASSERT_TRUE(c.isHolding);

@@ -183,12 +183,73 @@ TEST_F(CarryController, ResetRaisesEveryClassAndLowersEveryRequest) {
 }
 
 TEST_F(CarryController, FirstFrameUsesAStoredDistanceOfZero) {
-    pickupbox::holder = true;  // left raised by an earlier scene
+    // A controller that becomes active while its class's take request stands.
+    controller<pickupbox>(shape("Far", fromGuide(50.0f)));
+    frame();
+    tap(take);
+    frame();
+    ASSERT_TRUE(pickupbox::holder);
     auto& box = shape("Box", fromGuide(50.0f));
     auto& c = controller<pickupbox>(box);
     frame();
     EXPECT_TRUE(held(c)) << "picked up wherever the item is";
     EXPECT_EQ(box.worldPosition(), guide.worldPosition());
+}
+
+TEST_F(CarryController, ANewSceneStartsWithEveryCarryClassFree) {
+    // The old scene's last frames, between a Retry and the load that replaces it: a finger
+    // still on TAKE takes the shape again after the menu's reset.
+    auto& box = shape("Box", fromGuide(1.0f));
+    auto& old = controller<pickupbox>(box);
+    frame();
+    hold(take, true);
+    frame(3);
+    ASSERT_TRUE(held(old));
+    ASSERT_FALSE(pickupbox::canHold);
+    game::beckupbox1::holder = true;
+
+    // The new level: its controllers find every class free, and take and throw work.
+    engine::Scene& next = rt.newScene("next");
+    auto& parent = next.createObject("CarryParent");
+    auto& point = next.createObject("CarryPoint", &parent);
+    point.setLocalPosition({0, 1.25f, 1.05f});
+    auto makeButton = [&](const char* name) -> game::FixedButton& {
+        auto& o = next.createObject(name);
+        o.add<engine::Image>();
+        return o.add<game::FixedButton>();
+    };
+    auto& take2 = makeButton("Take");
+    auto& throw2 = makeButton("Throw");
+    auto& item = next.createObject("Box");
+    item.setWorldPosition(point.worldPosition() + glm::vec3(1, 0, 0));
+    item.add<engine::RigidBody>();
+    item.add<engine::BoxCollider>();
+    auto& ctl = next.createObject("Ctl");
+    ctl.add<engine::AudioSource>();
+    auto& c = ctl.add<pickupbox>();
+    c.item = &item;
+    c.tempParent = &parent;
+    c.guide = &point;
+    c.Button3 = &take2;
+    c.Button4 = &throw2;
+    frame();
+#define CARRY_CLASS(Name, Reach)                  \
+    EXPECT_TRUE(game::Name::canHold) << #Name;    \
+    EXPECT_FALSE(game::Name::holder) << #Name;
+#include "carry/carry_classes.inl"
+#undef CARRY_CLASS
+    EXPECT_FALSE(c.isHolding);
+    tap(take2);
+    frame(2);
+    EXPECT_TRUE(c.isHolding);
+
+    // A carrier that becomes active later in the level changes no flag.
+    auto& late = next.createObject("Late");
+    late.add<engine::AudioSource>();
+    late.add<game::cickupbox>();
+    frame();
+    EXPECT_FALSE(pickupbox::canHold);
+    EXPECT_TRUE(pickupbox::holder);
 }
 
 TEST_F(CarryController, AnItemNotHeldIsMovedToTheTopLevelEveryFrame) {

@@ -9,6 +9,10 @@
 #include "app/autopilot.h"
 #include "app/game_app.h"
 #include "carry/carry_controller.h"
+#include "engine/physics/collider.h"
+#include "puzzle/pad_classes.h"
+#include "engine/anim/animator.h"
+#include "engine/core/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -23,7 +27,7 @@ namespace {
 // A floor, a camera, the character with its orbit input, the controls under /HUD and one
 // box with a pickupbox controller at `box`. A decoration made before the box shares its
 // name, so the autopilot must tell the shape from the decoration.
-std::string levelJson(glm::vec3 box) {
+std::string levelJson(glm::vec3 box, const std::string& more = "") {
     auto v = [](glm::vec3 p) {
         return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
     };
@@ -44,7 +48,8 @@ std::string levelJson(glm::vec3 box) {
            v(box) + R"(,
       "components": [ { "type": "pickupbox", "item": ".", "tempParent": "/Player/CarryParent",
                         "guide": "/Player/CarryParent/CarryPoint",
-                        "Button3": "/HUD/Controls/Take", "Button4": "/HUD/Controls/Throw" } ] }
+                        "Button3": "/HUD/Controls/Take", "Button4": "/HUD/Controls/Throw" } ] })" +
+           more + R"(
   ]
 })";
 }
@@ -57,7 +62,7 @@ struct CarryLevel : ::testing::Test {
     engine::Object* carryPoint = nullptr;
 
     /// Writes the level into a content folder beside the real prefabs and loads it.
-    void load(glm::vec3 boxAt) {
+    void load(glm::vec3 boxAt, const std::string& more = "") {
         const char* src = std::getenv("SHAPES_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
         fs::path content = dir / "content";
@@ -66,7 +71,7 @@ struct CarryLevel : ::testing::Test {
             if (fs::exists(fs::path(src) / "content" / shared))
                 fs::copy(fs::path(src) / "content" / shared, content / shared, fs::copy_options::recursive);
         std::ofstream(content / "scenes.json") << R"({ "scenes": ["scenes/carry-walk.json"] })";
-        std::ofstream(content / "scenes" / "carry-walk.json") << levelJson(boxAt);
+        std::ofstream(content / "scenes" / "carry-walk.json") << levelJson(boxAt, more);
 
         engine::resetClassValues();
         rt.log().capture();
@@ -158,6 +163,177 @@ TEST_F(CarryLevel, WalkToTheBoxCarryItAndDropItOnTheFloor) {
     EXPECT_NEAR(box->worldPosition().y, 0.4f, 0.1f) << "resting on the floor";
     EXPECT_LT(glm::length(box->find<engine::RigidBody>()->velocity()), 0.2f);
     EXPECT_EQ(rt.log().count("Trying to throw"), 1);
+}
+
+// The character walks the carried box into an obstacle with a box pad right behind it and
+// keeps pushing, then throws: the box must stay on the near side and the pad never get it.
+struct Obstacle {
+    const char* name;
+    const char* objects;  // scene objects: something solid at z 2.75..3.25
+};
+const Obstacle kObstacles[] = {
+    {"wall", R"(,
+    { "name": "Wall", "position": [0, 1.5, 3], "scale": [6, 3, 0.5], "components": [ { "type": "BoxCollider" } ] })"},
+    // The closed door of a pad (of a class no box opens) placed elsewhere.
+    {"door", R"(,
+    { "prefab": "prefabs/pad-door.json", "name": "Gate", "position": [10, 0, 0],
+      "place": { "Door": { "position": [-10, 1.5, 3], "scale": [6, 3, 0.5] } },
+      "components": [ { "type": "triggerstar" } ] })"},
+};
+
+struct CarryIntoObstacle : CarryLevel, ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(CarryIntoObstacle, ABoxPressedAgainstItStaysOnTheNearSideAndThePadBehindNeverGetsIt) {
+    // A 0.5-thick obstacle; the target pad's own door is put far away.
+    const std::string target = R"(,
+    { "prefab": "prefabs/pad-door.json", "name": "Target", "position": [0, 0, 4.2],
+      "place": { "Door": { "position": [0, 1.5, 30] } }, "components": [ { "type": "triggerbox" } ] })";
+    ASSERT_NO_FATAL_FAILURE(load({0, 0.4f, 2.0f}, std::string(GetParam().objects) + target));
+    if (IsSkipped()) return;
+    if (!physicsIsReal()) GTEST_SKIP() << "needs the physics world";
+    auto* pad = rt.scene()->findPath("Target");
+    ASSERT_NE(pad, nullptr);
+
+    tap("HUD/Controls/Take");
+    frames(3);
+    ASSERT_TRUE(held());
+    // The joystick pushed to its rim for three seconds, the way that walks toward +z from
+    // where the camera looks (move = v * flattened camera forward + h * camera right).
+    const engine::Object& cam = rt.scene()->mainCamera()->object();
+    const glm::vec3 f = glm::normalize(glm::vec3(cam.forward().x, 0, cam.forward().z)), rgt = cam.right();
+    const float det = f.x * rgt.z - f.z * rgt.x;  // solve v * f + h * rgt = (0, 0, 1) on x and z
+    const glm::vec2 push = glm::normalize(glm::vec2(f.x / det, -rgt.x / det));  // (h, v)
+    auto* stick = rt.scene()->findPath("HUD/Controls/Joystick");
+    const engine::ScreenRect r = stick->find<engine::UiRect>()->screenRect(rt.screenSize());
+    frame({engine::InputEvent::down(0, r.center())});
+    frame({engine::InputEvent::move(0, r.center() + push * (r.size().y * 0.5f))});
+    float farthest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        farthest = std::max(farthest, box->worldPosition().z + 0.4f);
+    }
+    frame({engine::InputEvent::up(0, r.center())});
+    EXPECT_LT(farthest, 2.76f) << "the box's front went into the obstacle";
+    EXPECT_GT(rt.scene()->findPath("Player")->worldPosition().z, 1.0f) << "the character walked up to it";
+
+    tap("HUD/Controls/Throw");
+    frames(120);
+    EXPECT_FALSE(held());
+    EXPECT_LT(box->worldPosition().z, 2.75f) << "thrown on the near side";
+    EXPECT_EQ(pad->find<engine::BoxCollider>()->occupantCount(), 0);
+    EXPECT_FALSE(game::triggerbox::open3) << "the pad behind got the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(WallAndClosedDoor, CarryIntoObstacle, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The platform prefab's vertical ride with the character standing on its deck: the ledge
+// makes the deck's object the character's parent, and the deck also pushes it. The rider
+// must stay on the deck, neither hopping off it nor sinking into it, all the way up and
+// down: the deck's eased ride goes from rest to 2.4 units/s at the prefab's own playback
+// speed, and half of that at half speed.
+struct RideSpeed : CarryLevel, ::testing::WithParamInterface<float> {};
+
+TEST_P(RideSpeed, TheCharacterRidesTheLiftWithoutHopping) {
+    // Deck top flush with the floor at the character's feet; the box is out of the way.
+    ASSERT_NO_FATAL_FAILURE(load({8, 0.4f, 8}, R"(,
+    { "prefab": "prefabs/platform.json", "name": "Lift", "position": [0, -0.4, 0] })"));
+    if (IsSkipped()) return;
+    if (!physicsIsReal()) GTEST_SKIP() << "needs the physics world";
+    engine::Object& player = *rt.scene()->findPath("Player");
+    engine::Object& deck = *rt.scene()->findPath("Lift/Deck");
+    auto& lift = *rt.scene()->findPath("Lift")->find<engine::Animator>();
+    lift.speed = GetParam();
+    frames(30);
+    ASSERT_EQ(player.parent(), &deck) << "the ledge attached the character";
+
+    auto ride = [&](const char* trigger, float seconds) {
+        lift.setTrigger(trigger);
+        float worst = 0.0f;
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            frame();
+            const float deckTop = deck.worldPosition().y + 0.2f;
+            worst = std::max(worst, std::abs(player.worldPosition().y - deckTop));
+        }
+        return worst;
+    };
+    const float up = ride("open", 3.5f / GetParam() + 0.5f);
+    EXPECT_NEAR(deck.worldPosition().y, 4.0f - 0.2f, 0.01f) << "at the top";
+    EXPECT_LE(up, 0.05f) << "going up";
+    const float down = ride("close", 3.5f / GetParam() + 0.5f);
+    EXPECT_NEAR(deck.worldPosition().y, -0.2f, 0.01f) << "at the bottom";
+    EXPECT_LE(down, 0.05f) << "going down";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaybackSpeeds, RideSpeed, ::testing::Values(0.5f, 1.0f),
+                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+
+// Level 1 as shipped: box 1 is carried when the player pauses and taps Retry with a finger
+// still on TAKE. The level the load brings must start with every carry class free, so box 1
+// can be taken again.
+TEST(RetryWithAFingerOnTake, TheNewLevelStartsWithEveryCarryClassFree) {
+    const char* src = std::getenv("SHAPES_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    testsupport::ScratchDir scratch{"carry-retry"};
+    engine::Runtime rt{(scratch / "data").string()};
+    engine::resetClassValues();
+    rt.log().capture();
+    app::installGame(rt);
+    if (!rt.registry().find("RigidBody")) GTEST_SKIP() << "needs the physics components";
+    rt.setSceneSource(engine::makeSceneSource(rt, (fs::path(src) / "content").string()));
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow(1, error)) << error;
+    auto frame = [&](std::vector<engine::InputEvent> events = {}) { rt.frame(1.0f / 60.0f, events); };
+    auto centre = [&](const char* path) {
+        engine::Object* o = rt.scene()->findPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->find<engine::UiRect>()->screenRect(rt.screenSize()).center() : glm::vec2(0.0f);
+    };
+    auto play = [&](const char* steps) {
+        fs::path script = scratch / "steps.json";
+        std::ofstream(script) << steps;
+        std::string why;
+        auto pilot = app::Autopilot::load(script.string(), why);
+        ASSERT_TRUE(pilot) << why;
+        for (int i = 0; i < 60 * 60 && !pilot->finished(); ++i) {
+            std::vector<engine::InputEvent> events;
+            pilot->beforeFrame(rt, events);
+            frame(events);
+            pilot->afterFrame(rt);
+        }
+        std::string journal;
+        for (const auto& line : pilot->journal()) journal += line + "\n";
+        ASSERT_TRUE(pilot->succeeded()) << journal;
+    };
+    frame();
+    frame();
+    ASSERT_NO_FATAL_FAILURE(play(R"({ "name": "take box 1", "steps": [
+        {"walk": [-4.6, 0.6], "within": 0.5}, {"take": "Box1"}, {"wait": 0.3} ] })"));
+    ASSERT_FALSE(game::beckupbox1::canHold) << "box 1 is held";
+
+    // A finger goes down on TAKE and stays; another pauses and taps Retry.
+    const glm::vec2 take = centre("HUD/Controls/Take");
+    frame({engine::InputEvent::down(40, take)});
+    for (const char* button : {"HUD/Pause/PauseButton", "HUD/Pause/Panel/Retry"}) {
+        const glm::vec2 at = centre(button);
+        frame({engine::InputEvent::down(41, at)});
+        frame();
+        frame({engine::InputEvent::up(41, at)});
+        frame();
+    }
+    const engine::Scene* old = rt.scene();
+    for (int i = 0; i < 600 && rt.scene() == old; ++i) frame();
+    ASSERT_NE(rt.scene(), old) << "Retry loaded the level again";
+    frame();
+    frame();
+#define CARRY_CLASS(Name, Reach)                  \
+    EXPECT_TRUE(game::Name::canHold) << #Name;    \
+    EXPECT_FALSE(game::Name::holder) << #Name;
+#include "carry/carry_classes.inl"
+#undef CARRY_CLASS
+    frame({engine::InputEvent::up(40, take)});
+    ASSERT_NO_FATAL_FAILURE(play(R"({ "name": "take box 1 again", "steps": [
+        {"walk": [-4.6, 0.6], "within": 0.5}, {"take": "Box1"} ] })"));
 }
 
 }  // namespace

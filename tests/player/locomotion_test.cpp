@@ -3,6 +3,7 @@
 // root-motion speed, and what happens when the camera or a component is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 #include "engine/ui/ui.h"
@@ -266,6 +267,39 @@ TEST_F(Grounded, RootMotionBecomesTheBodysHorizontalVelocity) {
     c.character->onRootMotion();
     SCOPED_TRACE("airborne keeps its own velocity");
     expectNear(c.body->velocity(), {1.0f, -0.5f, 2.0f}, 1e-3f);
+}
+
+TEST_F(Grounded, ACharacterRestingOnGroundIsNeverLeftAirborne) {
+    // As after a hard landing: airborne, the short ray of a rise, vertical speed exactly 0,
+    // feet on the floor. The next steps must find the ground.
+    auto c = settled();
+    c.character->m_IsGrounded = false;
+    c.character->m_GroundCheckDistance = 0.01f;
+    c.body->setVelocity({0, 0, 0});
+    frames(3);
+    EXPECT_TRUE(c.character->m_IsGrounded);
+}
+
+TEST_F(Grounded, AJumpUsesTheShortRayOnlyWhileItRises) {
+    if (!std::filesystem::exists(playertest::sourceDir() + "/content/controllers/character.json"))
+        GTEST_SKIP() << "needs the character's animation controller";
+    auto c = settled({0, 0, 0}, "controllers/character.json");
+    ASSERT_TRUE(c.character->m_IsGrounded);
+    c.control->m_Jump = true;
+    frames(1);
+    ASSERT_FALSE(c.character->m_IsGrounded) << "jumped";
+    float highest = 0.0f;
+    bool shortWhileRising = true;
+    int steps = 0;
+    for (; steps < 200 && !c.character->m_IsGrounded; ++steps) {
+        frames(1);
+        highest = std::max(highest, c.object->worldPosition().y);
+        if (c.body->velocity().y > 0.5f && c.character->m_GroundCheckDistance != 0.01f) shortWhileRising = false;
+    }
+    EXPECT_TRUE(shortWhileRising);
+    EXPECT_GT(highest, 0.5f) << "the jump was not cut short";
+    EXPECT_TRUE(c.character->m_IsGrounded) << "landed";
+    EXPECT_FLOAT_EQ(c.character->m_GroundCheckDistance, 0.3f);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // interface's pointer routing, as a finger would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/ui/ui.h"
 #include "player/fixed_button.h"
 #include "player/fixed_touch_field.h"
@@ -52,29 +56,89 @@ TEST_F(TouchControls, TouchFieldGivesPerFrameDragAndNothingOnceReleased) {
     EXPECT_EQ(field.PointerOld, glm::vec2(950, 310)) << "the release leaves the last sample";
 }
 
-TEST_F(TouchControls, TouchFieldUsesThePointerIdentifierAsAnIndexIntoTheTouchList) {
+// Fingers landing and lifting in every order: J holds the joystick (off the field), A and B
+// press the field. Every frame each finger that is down moves right by its own step, then
+// one finger lands or lifts. The field must follow its own finger: the first field finger
+// down drives it, a later one waits and takes over, from where it is, when that one lifts.
+TEST_F(TouchControls, TouchFieldFollowsItsOwnFingerWhateverOtherFingersDo) {
+    PLAYER_REQUIRE_UI();
+    struct Finger {
+        const char* name;
+        int slot;
+        glm::vec2 start;
+        float step;  // pixels per frame while down
+        bool onField;
+    };
+    const std::vector<std::vector<Finger>> sets = {
+        {{"J", 10, {150, 150}, 1, false}, {"A", 11, {600, 300}, 10, true}},
+        {{"A", 11, {600, 300}, 10, true}, {"B", 12, {800, 500}, 100, true}},
+        {{"J", 10, {150, 150}, 1, false}, {"A", 11, {600, 300}, 10, true}, {"B", 12, {800, 500}, 100, true}},
+    };
+    int cases = 0;
+    for (const auto& fingers : sets) {
+        // Every sequence of 2n events (finger i down as 2i, up as 2i+1) with each down first.
+        std::vector<int> order;
+        for (int i = 0; i < static_cast<int>(fingers.size()); ++i) order.insert(order.end(), {2 * i, 2 * i + 1});
+        do {
+            bool valid = true;
+            for (std::size_t i = 0; i < fingers.size(); ++i)
+                if (std::find(order.begin(), order.end(), int(2 * i)) > std::find(order.begin(), order.end(), int(2 * i + 1)))
+                    valid = false;
+            if (!valid) continue;
+            ++cases;
+            scene = &rt.newScene("case");
+            auto& field = element<game::FixedTouchField>("TouchField", {400, 0}, {1280, 720});
+
+            std::vector<glm::vec2> at(fingers.size());
+            std::vector<bool> down(fingers.size(), false);
+            std::vector<int> fieldQueue;  // field fingers down, in landing order: front drives
+            std::string trace;
+            for (int ev : order) {
+                const std::size_t f = static_cast<std::size_t>(ev / 2);
+                const bool lands = ev % 2 == 0;
+                std::vector<InputEvent> events;
+                for (std::size_t i = 0; i < fingers.size(); ++i)
+                    if (down[i]) {
+                        at[i].x += fingers[i].step;
+                        events.push_back(InputEvent::move(fingers[i].slot, at[i]));
+                    }
+                const int driverBefore = fieldQueue.empty() ? -1 : fieldQueue.front();
+                if (lands) {
+                    at[f] = fingers[f].start;
+                    down[f] = true;
+                    events.push_back(InputEvent::down(fingers[f].slot, at[f]));
+                    if (fingers[f].onField) fieldQueue.push_back(static_cast<int>(f));
+                } else {
+                    down[f] = false;
+                    events.push_back(InputEvent::up(fingers[f].slot, at[f]));
+                    std::erase(fieldQueue, static_cast<int>(f));
+                }
+                trace += std::string(lands ? " +" : " -") + fingers[f].name;
+                frame(events);
+
+                const int driver = fieldQueue.empty() ? -1 : fieldQueue.front();
+                // It moves by its finger's step only when the same finger drove it last frame too.
+                const float expected = (driver >= 0 && driver == driverBefore) ? fingers[driver].step : 0.0f;
+                EXPECT_EQ(field.Pressed, driver >= 0) << trace;
+                EXPECT_EQ(field.TouchDist, glm::vec2(expected, 0)) << trace;
+            }
+            frame();
+            EXPECT_FALSE(field.Pressed) << trace;
+            EXPECT_EQ(field.TouchDist, glm::vec2(0, 0)) << trace;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    EXPECT_EQ(cases, 6 + 6 + 90);
+}
+
+TEST_F(TouchControls, TouchFieldHeldByTheMouseSamplesTheMouse) {
     PLAYER_REQUIRE_UI();
     auto& field = element<game::FixedTouchField>("TouchField", {400, 0}, {1280, 720});
-
-    // Finger 0 holds something else (off the field), finger 1 presses the field.
-    frame({InputEvent::down(0, {100, 100}), InputEvent::down(1, {800, 400})});
-    ASSERT_EQ(field.PointerId, 1);
-    frame({InputEvent::move(1, {820, 400})});
-    EXPECT_EQ(field.TouchDist, glm::vec2(20, 0));
-
-    // Finger 0 lifts: one touch is left, so identifier 1 is not below the count and the
-    // field samples the mouse position, wherever the finger is.
-    frame({InputEvent::up(0, {100, 100}), InputEvent::move(-1, {830, 410})});
-    EXPECT_EQ(field.TouchDist, glm::vec2(10, 10));
-    frame({InputEvent::move(1, {900, 400}), InputEvent::move(-1, {835, 410})});
-    EXPECT_EQ(field.TouchDist, glm::vec2(5, 0));
-
-    // A mouse press (negative identifier) samples the mouse too.
-    frame({InputEvent::up(1, {900, 400})});
     frame({InputEvent::down(-1, {700, 200})});
     EXPECT_EQ(field.PointerId, -1);
     frame({InputEvent::move(-1, {690, 260})});
     EXPECT_EQ(field.TouchDist, glm::vec2(-10, 60));
+    frame({InputEvent::up(-1, {690, 260})});
+    EXPECT_FALSE(field.Pressed);
 }
 
 TEST_F(TouchControls, HoldButtonFlagsFollowPressAndTheFirstRelease) {
@@ -99,6 +163,22 @@ TEST_F(TouchControls, HoldButtonFlagsFollowPressAndTheFirstRelease) {
     EXPECT_EQ(flags(), allOn);
     frame({InputEvent::up(0, {1050, 100})});
     EXPECT_EQ(flags(), allOff);
+}
+
+TEST_F(TouchControls, HoldButtonHiddenUnderTheFingerLetsGoWhenTheFingerLifts) {
+    PLAYER_REQUIRE_UI();
+    // A platform control hides its UP button when the character steps off with a finger on it.
+    auto& button = element<game::FixedButton>("Up", {1000, 50}, {1200, 160});
+    frame({InputEvent::down(0, {1100, 100})});
+    button.object().setActive(false);
+    frame();
+    EXPECT_TRUE(button.Pressed) << "hiding alone does not release";
+    frame({InputEvent::up(0, {1100, 100})});
+    EXPECT_EQ((std::vector<bool>{button.Pressed, button.Paressed, button.up, button.down}),
+              std::vector<bool>(4, false));
+    button.object().setActive(true);
+    frame();
+    EXPECT_FALSE(button.Pressed);
 }
 
 }  // namespace

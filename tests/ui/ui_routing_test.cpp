@@ -87,6 +87,29 @@ TEST_F(Routing, LosingFocusReleasesEveryPressedElement) {
     EXPECT_EQ(a.events, (std::vector<std::string>{"down0", "down-1", "up-1", "up0"}));
 }
 
+TEST_F(Routing, ReleaseReachesAnElementHiddenSinceThePressButAHiddenButtonDoesNotClick) {
+    auto& held = element("held", {0, 0}, {100, 100});
+    auto& log = held.add<PointerLog>();
+    auto& buttonObject = element("button", {200, 0}, {100, 100});
+    auto& button = buttonObject.add<engine::Button>();
+    button.target = &log;
+    button.method = "noSuchOperation";  // a click would log an error
+    frame();
+
+    // Both elements are hidden while their fingers are on them.
+    frame({InputEvent::down(0, {50, 50}), InputEvent::down(1, {250, 50})});
+    held.setActive(false);
+    buttonObject.setActive(false);
+    frame({InputEvent::up(0, {50, 50}), InputEvent::up(1, {250, 50})});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down0", "up0"}));
+    EXPECT_TRUE(rt.log().captured().empty()) << "the hidden button was clicked";
+
+    // Shown again, the button has let go: a stray release does not click it either.
+    buttonObject.setActive(true);
+    up(1, {250, 50});
+    EXPECT_TRUE(rt.log().captured().empty());
+}
+
 TEST_F(Routing, ElementDestroyedWhilePressedGetsNothingAndNothingCrashes) {
     auto& o = element("a", {0, 0}, {100, 100});
     o.add<PointerLog>();
