@@ -97,6 +97,13 @@ bool pairAllowed(const Owner& a, const Owner& b) {
     return physicsSettings().layersCollide(a.layer, b.layer);
 }
 
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+        return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const Owner* a = ownerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const Owner* b = ownerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -155,6 +162,7 @@ void insertById(std::vector<T*>& v, T* x) {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), s_(std::make_unique<State>()) {
     s_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&s_->filter);
+    s_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&s_->ghostPairs);
     s_->world.setForceUpdateAllAabbs(false);
     s_->gravity = physicsSettings().gravity;
     s_->world.setGravity(bt(s_->gravity));
@@ -286,7 +294,7 @@ void PhysicsWorld::releaseBody(BodyRec& b) {
 void PhysicsWorld::releaseStatic(ColliderRec& c) {
     if (!c.object3d) return;
     s_->woken.erase(std::remove(s_->woken.begin(), s_->woken.end(), c.object3d.get()), s_->woken.end());
-    s_->world.removeRigidBody(c.object3d.get());
+    s_->world.removeCollisionObject(c.object3d.get());
     c.object3d.reset();
 }
 
@@ -378,20 +386,35 @@ void PhysicsWorld::wakeForOneStep(btCollisionObject* o) {
 void PhysicsWorld::buildStatic(ColliderRec& c) {
     releaseStatic(c);
     if (!prepareShape(c, false)) return;
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
-    info.m_friction = c.collider->friction;
-    info.m_restitution = c.collider->restitution;
-    c.object3d = std::make_unique<btRigidBody>(info);
-    btRigidBody& o = *c.object3d;
-    o.setWorldTransform(shapeFrame(*c.collider));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (c.trigger) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     c.owner.kind = c.trigger ? Kind::Trigger : Kind::Static;
     c.owner.layer = PhysicsSettings::layerIndex(c.object->layer());
     c.owner.collides = true;
-    o.setUserPointer(&c.owner);
-    s_->world.addRigidBody(&o);
-    wakeForOneStep(&o);  // so that bodies asleep inside a new trigger are found
+    if (c.trigger) {
+        // Fixed like scenery (its box is not recomputed every step; a moved trigger updates
+        // it in the sync) and never part of the solver.
+        auto g = std::make_unique<btGhostObject>();
+        g->setCollisionShape(c.shape.get());
+        g->setWorldTransform(shapeFrame(*c.collider));
+        g->setInterpolationWorldTransform(g->getWorldTransform());
+        g->setCollisionFlags(g->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             btCollisionObject::CF_STATIC_OBJECT);
+        g->setActivationState(ISLAND_SLEEPING);
+        g->setUserPointer(&c.owner);
+        s_->world.addCollisionObject(g.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        c.object3d = std::move(g);
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+        info.m_friction = c.collider->friction;
+        info.m_restitution = c.collider->restitution;
+        auto o = std::make_unique<btRigidBody>(info);
+        o->setWorldTransform(shapeFrame(*c.collider));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        o->setUserPointer(&c.owner);
+        s_->world.addRigidBody(o.get());
+        wakeForOneStep(o.get());
+        c.object3d = std::move(o);
+    }
     c.lastPos = c.object->worldPosition();
     c.lastRot = c.object->worldRotation();
 }
@@ -590,7 +613,7 @@ void PhysicsWorld::syncStatics(bool full) {
         c.object3d->setWorldTransform(shapeFrame(*c.collider));
         c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
         s_->world.updateSingleAabb(c.object3d.get());
-        wakeForOneStep(c.object3d.get());
+        if (!c.trigger) wakeForOneStep(c.object3d.get());
         c.lastPos = p;
         c.lastRot = r;
     }
@@ -657,10 +680,11 @@ void PhysicsWorld::step(float dt) {
         }
         rb.pendingForce = glm::vec3(0.0f);
     }
-    std::vector<btCollisionObject*> woken;
+    auto& woken = s_->wokenStepping;
     woken.swap(s_->woken);
     s_->world.stepSimulation(dt, 0);
     for (btCollisionObject* o : woken) o->setActivationState(ISLAND_SLEEPING);
+    woken.clear();
     ++steps_;
     writeBack();
     s_->syncedEpoch = scene_->placementEpoch();

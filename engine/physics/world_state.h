@@ -12,9 +12,12 @@
 //     of its children; the body's shape is that collider's shape (one collider) or a
 //     compound of them;
 //   - static: a non-trigger collider without a body, its own fixed Bullet object;
-//   - trigger: always its own object without contact response, placed where its object is.
+//   - trigger: always its own ghost object (no contact response, no contact points: the
+//     solver never sees it), placed where its object is; the broadphase keeps its list of
+//     candidate bodies and the trigger pass confirms each with a GJK overlap test.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -94,7 +97,7 @@ struct ColliderRec {
     int childIndex = -1;      ///< index in the body's compound, or -1
     btTransform inBody;       ///< shape frame in the body object's frame (part of a body)
 
-    std::unique_ptr<btRigidBody> object3d;  ///< own Bullet object (static or trigger)
+    std::unique_ptr<btCollisionObject> object3d;  ///< own Bullet object: a fixed body, or a trigger's ghost
     Owner owner;
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1, 0, 0, 0};
@@ -150,6 +153,13 @@ struct PairFilter : btOverlapFilterCallback {
 /// static scenery or the body they ride on; two non-dynamic bodies never touch; then the layer table.
 bool pairAllowed(const Owner& a, const Owner& b);
 
+/// Pairs with a trigger get no contact points (no penetration depth is ever computed for
+/// them); the trigger pass tests them itself.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 struct TriggerEvent {
     ColliderRec* trigger;
     ColliderRec* other;
@@ -158,8 +168,9 @@ struct TriggerEvent {
 
 struct State {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;  ///< keeps each trigger's candidate list
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
@@ -170,6 +181,7 @@ struct State {
     std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< by id
     std::vector<ColliderRec*> triggers;                   ///< alive triggers, by id
     std::vector<btCollisionObject*> woken;                ///< statics awake for the next step
+    std::vector<btCollisionObject*> wokenStepping;        ///< the same during the step
     std::uint64_t nextId = 1;
     bool structureDirty = true;
     bool changed = true;  ///< something a query must see was changed since the last sync
@@ -178,7 +190,8 @@ struct State {
     std::uint64_t syncedEpoch = ~std::uint64_t(0);
     glm::vec3 gravity{0.0f};
 
-    std::vector<std::pair<ColliderRec*, ColliderRec*>> overlaps;  ///< scratch of the trigger pass
+    // Scratch of the trigger pass, kept so that a step allocates nothing once they have grown.
+    std::vector<ColliderRec*> inside;
     std::vector<TriggerEvent> events;
 };
 
