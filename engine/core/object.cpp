@@ -8,7 +8,15 @@ namespace engine {
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    if (movedQueued_) scene_->forgetMoved(*this);
+}
+
+void Object::setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    if (follower_) scene_->noteMoved(*this);
+}
 
 void Object::setActive(bool on) {
     if (activeSelf_ == on) return;
@@ -32,6 +40,15 @@ void Object::refreshActive(bool parentActive) {
 void Object::bumpPlacement() {
     ++placementVersion_;
     scene_->notePlacementChange();
+    placementMoved();
+}
+
+void Object::placementMoved() {
+    // The whole subtree is walked, not only down to the first stale object: a follower must
+    // hear of every change, also of one below an object whose cache was stale already.
+    worldStale_ = true;
+    if (follower_) scene_->noteMoved(*this);
+    for (Object* c : children_) c->placementMoved();
 }
 
 void Object::setLocalPosition(const glm::vec3& p) {
@@ -47,22 +64,47 @@ void Object::setLocalScale(const glm::vec3& s) {
     bumpPlacement();
 }
 
+void Object::updateWorld() const {
+    if (!worldStale_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldPosition_ = glm::vec3(parent_->worldMatrix_ * glm::vec4(localPosition_, 1.0f));
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 glm::mat4 Object::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->worldMatrix() * local : local;
+    updateWorld();
+    return worldMatrix_;
 }
 
 glm::vec3 Object::worldPosition() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+    updateWorld();
+    return worldPosition_;
 }
 
 glm::quat Object::worldRotation() const {
-    return parent_ ? glm::normalize(parent_->worldRotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
-glm::vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Object::lossyScale() const {
+    if (!parent_) return localScale_;
+    updateWorld();
+    return worldScale_;
+}
 
 void Object::setWorldPosition(const glm::vec3& p) {
     if (!parent_) {
@@ -105,6 +147,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         setWorldPosition(wp);
     }
     bumpPlacement();
+    scene_->noteHierarchyChange();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

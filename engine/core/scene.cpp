@@ -31,6 +31,21 @@ Object& Scene::createObject(std::string name, Object* parent) {
     return o;
 }
 
+const std::vector<Object*>& Scene::takeMoved() {
+    movedTaken_.clear();
+    movedTaken_.swap(moved_);
+    for (Object* o : movedTaken_) {
+        o->movedQueued_ = false;
+        o->updateWorld();
+    }
+    return movedTaken_;
+}
+
+void Scene::forgetMoved(Object& o) {
+    o.movedQueued_ = false;
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), &o), moved_.end());
+}
+
 void Scene::destroy(Object& object) {
     if (object.destroyed_) return;
     pendingDestroy_.push_back(&object);
