@@ -202,6 +202,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec->id = s_->nextId++;
     rec->owner.collider = rec.get();
     c.handle = rec.get();
+    follow(c.object(), nullptr, rec.get());
     s_->colliders.push_back(std::move(rec));
     s_->structureDirty = true;
     s_->changed = true;
@@ -214,6 +215,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool sendLeaves) {
     rec->alive = false;
     s_->anyDead = true;
     s_->changed = true;
+    unfollow(*rec->object, nullptr, rec);
+    if (rec->pending) s_->pending.erase(std::remove(s_->pending.begin(), s_->pending.end(), rec), s_->pending.end());
     rec->occupants.clear();
     std::vector<ColliderRec*> left;
     for (ColliderRec* t : s_->triggers) {
@@ -247,6 +250,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     rec->id = s_->nextId++;
     rec->owner.body = rec.get();
     rb.handle = rec.get();
+    follow(rb.object(), rec.get(), nullptr);
     s_->bodies.push_back(std::move(rec));
     s_->structureDirty = true;
     s_->changed = true;
@@ -262,6 +266,7 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
     rb.handle = nullptr;
     rec->alive = false;
     s_->anyDead = true;
+    unfollow(*rec->object, rec, nullptr);
     releaseBody(*rec);
     for (ColliderRec* c : rec->colliders) {
         c->body = nullptr;
@@ -273,7 +278,51 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
     s_->changed = true;
 }
 
-void PhysicsWorld::colliderChanged(Collider&) { s_->changed = true; }
+void PhysicsWorld::colliderChanged(Collider& c) {
+    s_->changed = true;
+    auto* rec = static_cast<ColliderRec*>(c.handle);
+    if (rec && !rec->pending) {
+        rec->pending = true;
+        s_->pending.push_back(rec);
+    }
+}
+
+void PhysicsWorld::follow(Object& o, BodyRec* b, ColliderRec* c) {
+    auto& f = s_->follows[&o];
+    if (!f) f = std::make_unique<Follow>();
+    if (b) insertById(f->bodies, b);
+    if (c) insertById(f->colliders, c);
+    o.setFollower(f.get());
+}
+
+void PhysicsWorld::unfollow(Object& o, BodyRec* b, ColliderRec* c) {
+    auto it = s_->follows.find(&o);
+    if (it == s_->follows.end()) return;
+    Follow& f = *it->second;
+    if (b) f.bodies.erase(std::remove(f.bodies.begin(), f.bodies.end(), b), f.bodies.end());
+    if (c) f.colliders.erase(std::remove(f.colliders.begin(), f.colliders.end(), c), f.colliders.end());
+    if (!f.bodies.empty() || !f.colliders.empty()) return;
+    o.setFollower(nullptr);
+    s_->follows.erase(it);
+}
+
+void PhysicsWorld::takeMoved() {
+    for (Object* o : scene_->takeMoved()) {
+        auto* f = static_cast<Follow*>(o->follower());
+        if (!f) continue;
+        for (BodyRec* b : f->bodies) b->moved = true;
+        for (ColliderRec* c : f->colliders)
+            if (!c->pending) {
+                c->pending = true;
+                s_->pending.push_back(c);
+            }
+    }
+}
+
+bool PhysicsWorld::needsSync() const {
+    return s_->changed || s_->structureDirty || !s_->pending.empty() ||
+           scene_->followedChanges() != s_->syncedChanges || scene_->hierarchyChanges() != s_->seenHierarchy;
+}
 
 void PhysicsWorld::applyImpulse(RigidBody& rb, const glm::vec3& impulse) {
     auto* rec = static_cast<BodyRec*>(rb.handle);
@@ -543,43 +592,55 @@ void applySettings(BodyRec& b, const BodySettings& s) {
 
 }  // namespace
 
+namespace {
+/// Whether collider `c`, part of body `b`, no longer matches the shape `b` was built with: its
+/// sizes changed, or it sits on a child object that moved relative to the body.
+bool partChanged(const BodyRec& b, const ColliderRec& c) {
+    const Object& o = *b.object;
+    if (!c.params.same(*c.collider, c.object->lossyScale())) return true;
+    if (c.object == b.object || !c.shape) return false;
+    glm::quat inv = glm::inverse(o.worldRotation());
+    glm::quat relRot = inv * c.object->worldRotation();
+    glm::vec3 relPos = inv * (c.object->worldPosition() - o.worldPosition()) +
+                       relRot * (c.collider->center * c.object->lossyScale());
+    btTransform now(bt(relRot), bt(relPos));
+    return !(now.getOrigin() - c.inBody.getOrigin()).fuzzyZero() ||
+           std::abs(std::abs(now.getRotation().dot(c.inBody.getRotation())) - 1.0f) > 1e-6f;
+}
+}  // namespace
+
 void PhysicsWorld::syncBodies(bool full) {
+    // Parts that moved or were marked reshape their body.
+    for (ColliderRec* c : s_->pending)
+        if (c->alive && c->body && !c->body->needsBuild && partChanged(*c->body, *c)) c->body->needsBuild = true;
     for (auto& up : s_->bodies) {
         BodyRec& b = *up;
         if (!b.alive) continue;
         const Object& o = *b.object;
-        if (full && !b.needsBuild) {
+        const bool moved = b.moved || full;
+        b.moved = false;
+        if (moved && !b.needsBuild) {
             if (o.lossyScale() != b.builtScale) b.needsBuild = true;
-            for (ColliderRec* c : b.colliders) {
-                if (b.needsBuild) break;
-                if (!c->params.same(*c->collider, c->object->lossyScale())) b.needsBuild = true;
-                // A collider on a child object that moved relative to the body reshapes it.
-                else if (c->object != b.object && c->shape) {
-                    glm::quat inv = glm::inverse(o.worldRotation());
-                    glm::quat relRot = inv * c->object->worldRotation();
-                    glm::vec3 relPos = inv * (c->object->worldPosition() - o.worldPosition()) +
-                                       relRot * (c->collider->center * c->object->lossyScale());
-                    btTransform now(bt(relRot), bt(relPos));
-                    if (!(now.getOrigin() - c->inBody.getOrigin()).fuzzyZero() ||
-                        std::abs(std::abs(now.getRotation().dot(c->inBody.getRotation())) - 1.0f) > 1e-6f)
-                        b.needsBuild = true;
+            if (full)
+                for (ColliderRec* c : b.colliders) {
+                    if (b.needsBuild) break;
+                    if (partChanged(b, *c)) b.needsBuild = true;
                 }
-            }
             if (PhysicsSettings::layerIndex(o.layer()) != b.owner.layer) b.needsBuild = true;
         }
         if (b.needsBuild) {
             buildBody(b);
         }
         if (!b.body) continue;
-        if (full) {
-            const BodySettings s = BodySettings::of(*b.rb, s_->gravity);
-            if (s.isKinematic != b.applied.isKinematic || s.detectCollisions != b.applied.detectCollisions) {
-                buildBody(b);
-                applySettings(b, s);
-            } else if (!(s == b.applied)) {
-                applySettings(b, s);
-            }
+        // The switches are plain fields that code writes at any time: looked at in every sync.
+        const BodySettings s = BodySettings::of(*b.rb, s_->gravity);
+        if (s.isKinematic != b.applied.isKinematic || s.detectCollisions != b.applied.detectCollisions) {
+            buildBody(b);
+            applySettings(b, s);
+        } else if (!(s == b.applied)) {
+            applySettings(b, s);
         }
+        if (!moved) continue;
         const glm::vec3 p = o.worldPosition();
         const glm::quat r = o.worldRotation();
         if (p == b.lastPos && r == b.lastRot) continue;
@@ -595,28 +656,39 @@ void PhysicsWorld::syncBodies(bool full) {
     }
 }
 
-void PhysicsWorld::syncStatics(bool full) {
-    for (auto& up : s_->colliders) {
-        ColliderRec& c = *up;
-        if (!c.alive || c.body) continue;
-        if (full && !c.needsBuild && !c.params.same(*c.collider, c.object->lossyScale())) c.needsBuild = true;
-        if (full && !c.needsBuild && c.object3d && PhysicsSettings::layerIndex(c.object->layer()) != c.owner.layer)
-            c.needsBuild = true;
-        if (c.needsBuild) {
-            buildStatic(c);
-            continue;
-        }
-        if (!c.object3d) continue;
-        const glm::vec3 p = c.object->worldPosition();
-        const glm::quat r = c.object->worldRotation();
-        if (p == c.lastPos && r == c.lastRot) continue;
-        c.object3d->setWorldTransform(shapeFrame(*c.collider));
-        c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
-        s_->world.updateSingleAabb(c.object3d.get());
-        if (!c.trigger) wakeForOneStep(c.object3d.get());
-        c.lastPos = p;
-        c.lastRot = r;
+void PhysicsWorld::syncStatic(ColliderRec& c) {
+    if (!c.needsBuild && !c.params.same(*c.collider, c.object->lossyScale())) c.needsBuild = true;
+    if (!c.needsBuild && c.object3d && PhysicsSettings::layerIndex(c.object->layer()) != c.owner.layer)
+        c.needsBuild = true;
+    if (c.needsBuild) {
+        buildStatic(c);
+        return;
     }
+    if (!c.object3d) return;
+    const glm::vec3 p = c.object->worldPosition();
+    const glm::quat r = c.object->worldRotation();
+    if (p == c.lastPos && r == c.lastRot) return;
+    c.object3d->setWorldTransform(shapeFrame(*c.collider));
+    c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
+    s_->world.updateSingleAabb(c.object3d.get());
+    if (!c.trigger) wakeForOneStep(c.object3d.get());
+    c.lastPos = p;
+    c.lastRot = r;
+}
+
+void PhysicsWorld::syncStatics(bool full) {
+    auto& pending = s_->pending;
+    if (full) {
+        for (auto& up : s_->colliders)
+            if (up->alive && !up->body) syncStatic(*up);
+    } else {
+        // In creation order, as a full pass would take them, so that runs repeat exactly.
+        std::sort(pending.begin(), pending.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+        for (ColliderRec* c : pending)
+            if (c->alive && !c->body) syncStatic(*c);
+    }
+    for (ColliderRec* c : pending) c->pending = false;
+    pending.clear();
 }
 
 void PhysicsWorld::sync() {
@@ -626,27 +698,25 @@ void PhysicsWorld::sync() {
         s_->world.setGravity(bt(s_->gravity));
     }
     s_->world.getSolverInfo().m_numIterations = physicsSettings().solverIterations;
+    takeMoved();
     // Re-parenting can change which body a collider belongs to, and a trigger flag which
     // kind of thing it is.
-    if (!s_->structureDirty) {
-        for (auto& c : s_->colliders)
-            if (c->alive && (c->object->parent() != c->parentSeen || c->collider->isTrigger != c->trigger)) {
+    if (scene_->hierarchyChanges() != s_->seenHierarchy) {
+        s_->seenHierarchy = scene_->hierarchyChanges();
+        s_->structureDirty = true;
+    }
+    if (!s_->structureDirty)
+        for (ColliderRec* c : s_->pending)
+            if (c->alive && c->collider->isTrigger != c->trigger) {
                 s_->structureDirty = true;
                 break;
             }
-    }
-    if (!s_->structureDirty) {
-        for (auto& b : s_->bodies)
-            if (b->alive && b->object->parent() != b->parentSeen) {
-                s_->structureDirty = true;
-                break;
-            }
-    }
-    if (s_->structureDirty) rebuildStructure();
-    syncBodies(true);
-    syncStatics(true);
+    const bool full = s_->structureDirty;
+    if (full) rebuildStructure();
+    syncBodies(full);
+    syncStatics(full);
     s_->changed = false;
-    s_->syncedEpoch = scene_->placementEpoch();
+    s_->syncedChanges = scene_->followedChanges();
 }
 
 void PhysicsWorld::writeBack() {
@@ -687,7 +757,7 @@ void PhysicsWorld::step(float dt) {
     woken.clear();
     ++steps_;
     writeBack();
-    s_->syncedEpoch = scene_->placementEpoch();
+    s_->syncedChanges = scene_->followedChanges();  // the bodies' own moves need no sync before the next step
     updateTriggers();
 }
 

@@ -104,7 +104,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            std::uint32_t layerMask, QueryTriggers triggers) {
     const glm::vec3 dir = safeNormalize(direction);
     if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0) return false;
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
     const float len = reachOf(s_->world, origin, maxDistance);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);
     RayResult r(from, to, layerMask, hitsTriggers(triggers));
@@ -120,7 +120,7 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0 ||
         !std::isfinite(radius) || radius <= 0)
         return false;
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
     const float len = reachOf(s_->world, origin, maxDistance);
     btSphereShape sphere(radius);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);

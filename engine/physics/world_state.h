@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,6 +41,13 @@ namespace engine::physics_detail {
 
 struct BodyRec;
 struct ColliderRec;
+
+/// What the world keeps of one scene object that has records: the object's follower data
+/// (Object::setFollower), so that a moved object leads straight to its records.
+struct Follow {
+    std::vector<BodyRec*> bodies;
+    std::vector<ColliderRec*> colliders;
+};
 
 enum class Kind : std::uint8_t { Static, Trigger, Kinematic, Dynamic };
 
@@ -85,6 +93,7 @@ struct ColliderRec {
     bool alive = true;
     bool needsBuild = true;
     bool reportedError = false;
+    bool pending = false;  ///< on the list of colliders to look at in the next sync
     Object* parentSeen = nullptr;
 
     ColliderParams params;
@@ -127,6 +136,7 @@ struct BodyRec {
     glm::vec3 builtScale{1.0f};
     float smallestHalfExtent = 0.0f;
     bool awake = false;  ///< awake after the last step
+    bool moved = false;  ///< its object moved since the last sync
 };
 
 inline btVector3 bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -187,7 +197,10 @@ struct State {
     bool changed = true;  ///< something a query must see was changed since the last sync
     bool anyDead = false;
     int dispatching = 0;
-    std::uint64_t syncedEpoch = ~std::uint64_t(0);
+    std::uint64_t syncedChanges = ~std::uint64_t(0);    ///< the scene's followedChanges() as last synced
+    std::uint64_t seenHierarchy = ~std::uint64_t(0);    ///< the scene's hierarchyChanges() as last seen
+    std::unordered_map<const Object*, std::unique_ptr<Follow>> follows;
+    std::vector<ColliderRec*> pending;  ///< colliders to look at in the next sync (moved or marked)
     glm::vec3 gravity{0.0f};
 
     // Scratch of the trigger pass, kept so that a step allocates nothing once they have grown.
