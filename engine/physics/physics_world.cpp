@@ -335,6 +335,7 @@ void PhysicsWorld::applyImpulse(RigidBody& rb, const glm::vec3& impulse) {
 }
 
 void PhysicsWorld::releaseBody(BodyRec& b) {
+    ++s_->generation;
     if (b.body) s_->world.removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
@@ -342,6 +343,7 @@ void PhysicsWorld::releaseBody(BodyRec& b) {
 
 void PhysicsWorld::releaseStatic(ColliderRec& c) {
     if (!c.object3d) return;
+    ++s_->generation;
     s_->woken.erase(std::remove(s_->woken.begin(), s_->woken.end(), c.object3d.get()), s_->woken.end());
     s_->world.removeCollisionObject(c.object3d.get());
     c.object3d.reset();
@@ -692,6 +694,7 @@ void PhysicsWorld::syncStatics(bool full) {
 }
 
 void PhysicsWorld::sync() {
+    ++s_->generation;
     compact();
     if (physicsSettings().gravity != s_->gravity) {
         s_->gravity = physicsSettings().gravity;
@@ -752,6 +755,7 @@ void PhysicsWorld::step(float dt) {
     }
     auto& woken = s_->wokenStepping;
     woken.swap(s_->woken);
+    ++s_->generation;
     s_->world.stepSimulation(dt, 0);
     for (btCollisionObject* o : woken) o->setActivationState(ISLAND_SLEEPING);
     woken.clear();

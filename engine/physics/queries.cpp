@@ -1,6 +1,8 @@
 // Ray and sphere casts. Both sync the world first (cheaply: only when something moved or
 // changed since the last sync), then filter Bullet's candidates by layer mask, trigger
-// setting and the detect-collisions switch. An unlimited ray ends where the world's bounds
+// setting and the detect-collisions switch. The last ray and the last sphere cast are kept
+// with their answers until the world changes: the same query again gets the same answer
+// without Bullet (the character probes its headroom twice in one step). An unlimited ray ends where the world's bounds
 // end, so its precision is that of the level, not of an arbitrary far point.
 #include <cmath>
 
@@ -105,13 +107,22 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const glm::vec3 dir = safeNormalize(direction);
     if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0) return false;
     if (needsSync()) sync();
+    const bool withTriggers = hitsTriggers(triggers);
+    QueryMemo& memo = s_->lastRay;
+    if (memo.same(s_->generation, origin, dir, 0, maxDistance, layerMask, withTriggers)) {
+        if (memo.found) hit = memo.hit;
+        return memo.found;
+    }
     const float len = reachOf(s_->world, origin, maxDistance);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);
-    RayResult r(from, to, layerMask, hitsTriggers(triggers));
+    RayResult r(from, to, layerMask, withTriggers);
     s_->world.rayTest(from, to, r);
-    if (!r.hasHit()) return false;
-    return report(colliderOf(r.m_collisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
-                  r.m_closestHitFraction * len, hit);
+    RaycastHit found;
+    const bool any = r.hasHit() && report(colliderOf(r.m_collisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                                          r.m_closestHitFraction * len, found);
+    memo = QueryMemo{s_->generation, origin, dir, 0, maxDistance, layerMask, withTriggers, any, found};
+    if (any) hit = found;
+    return any;
 }
 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
@@ -121,6 +132,12 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
         !std::isfinite(radius) || radius <= 0)
         return false;
     if (needsSync()) sync();
+    const bool withTriggers = hitsTriggers(triggers);
+    QueryMemo& memo = s_->lastSweep;
+    if (memo.same(s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers)) {
+        if (memo.found) hit = memo.hit;
+        return memo.found;
+    }
     const float len = reachOf(s_->world, origin, maxDistance);
     btSphereShape sphere(radius);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);
@@ -128,11 +145,14 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(a);
-    SweepResult r(s_->world, probe, from, to, layerMask, hitsTriggers(triggers));
+    SweepResult r(s_->world, probe, from, to, layerMask, withTriggers);
     s_->world.convexSweepTest(&sphere, a, b, r);
-    if (!r.hasHit()) return false;
-    return report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
-                  r.m_closestHitFraction * len, hit);
+    RaycastHit found;
+    const bool any = r.hasHit() && report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld,
+                                          r.m_hitNormalWorld, r.m_closestHitFraction * len, found);
+    memo = QueryMemo{s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers, any, found};
+    if (any) hit = found;
+    return any;
 }
 
 bool raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

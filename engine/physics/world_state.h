@@ -176,6 +176,23 @@ struct TriggerEvent {
     bool enter;
 };
 
+/// The last query of one kind and its answer, kept while the world stays as it was: a query
+/// repeated with the same arguments (the character's two headroom probes of one step) is
+/// answered without asking Bullet again.
+struct QueryMemo {
+    std::uint64_t generation = 0;  ///< 0: nothing kept
+    glm::vec3 origin{0.0f}, direction{0.0f};
+    float radius = 0, maxDistance = 0;
+    std::uint32_t mask = 0;
+    bool hitTriggers = false;
+    bool found = false;
+    RaycastHit hit;
+    bool same(std::uint64_t g, const glm::vec3& o, const glm::vec3& d, float r, float len, std::uint32_t m, bool t) const {
+        return generation == g && origin == o && direction == d && radius == r && maxDistance == len && mask == m &&
+               hitTriggers == t;
+    }
+};
+
 struct State {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
@@ -201,6 +218,10 @@ struct State {
     std::uint64_t seenHierarchy = ~std::uint64_t(0);    ///< the scene's hierarchyChanges() as last seen
     std::unordered_map<const Object*, std::unique_ptr<Follow>> follows;
     std::vector<ColliderRec*> pending;  ///< colliders to look at in the next sync (moved or marked)
+    /// Grows whenever what a query could see may have changed (every sync and step, every
+    /// Bullet object removed); the memos below hold for one value of it.
+    std::uint64_t generation = 1;
+    QueryMemo lastRay, lastSweep;
     glm::vec3 gravity{0.0f};
 
     // Scratch of the trigger pass, kept so that a step allocates nothing once they have grown.

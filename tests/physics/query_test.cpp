@@ -114,4 +114,56 @@ TEST_F(PhysicsTest, RayNamesTheChildColliderOfACompoundBody) {
     }
 }
 
+// A query repeated with the same arguments is answered from the last one while the world
+// stays as it was; each change below must be seen by the very next query.
+TEST_F(PhysicsTest, RepeatedQueriesSeeEveryChangeInBetween) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsTest&, Object& target)> change;
+        float distance;  // of the ray after the change; 0: no hit
+    };
+    const Case cases[] = {
+        {"moved", [](PhysicsTest&, Object& t) { t.setWorldPosition({0, 0, 7}); }, 6.5f},
+        {"resized", [](PhysicsTest&, Object& t) { t.find<BoxCollider>()->setSize(glm::vec3(3.0f)); }, 3.5f},
+        {"deactivated", [](PhysicsTest&, Object& t) { t.setActive(false); }, 0.0f},
+        {"parent moved", [](PhysicsTest& f, Object& t) {
+             auto& p = f.make("holder", {0, 0, 0});
+             t.setParent(&p);
+             p.setWorldPosition({0, 0, 1});
+         }, 5.5f},
+        {"new collider in front", [](PhysicsTest& f, Object&) { f.make("front", {0, 0, 2}).add<BoxCollider>(); }, 1.5f},
+        {"stepped as a falling body", [](PhysicsTest& f, Object& t) {
+             t.add<RigidBody>();
+             f.steps(30);
+         }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& target = make(std::string("target ") + c.what, {0, 0, 5});
+        target.add<BoxCollider>();
+        steps(1);
+        RaycastHit ray, sweep;
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, ray, 10.0f));
+            EXPECT_NEAR(ray.distance, 4.5f, 1e-3f);
+            ASSERT_TRUE(sphereCast(*scene, {0, 0, 0}, 0.25f, {0, 0, 1}, sweep, 10.0f));
+            EXPECT_NEAR(sweep.distance, 4.25f, 1e-3f);
+        }
+        c.change(*this, target);
+        const bool rayHit = raycast(*scene, {0, 0, 0}, {0, 0, 1}, ray, 10.0f);
+        const bool sweepHit = sphereCast(*scene, {0, 0, 0}, 0.25f, {0, 0, 1}, sweep, 10.0f);
+        if (c.distance == 0.0f) {
+            EXPECT_FALSE(rayHit);
+            EXPECT_FALSE(sweepHit);
+        } else {
+            ASSERT_TRUE(rayHit);
+            ASSERT_TRUE(sweepHit);
+            EXPECT_NEAR(ray.distance, c.distance, 1e-3f);
+            EXPECT_NEAR(sweep.distance, c.distance - 0.25f, 1e-3f);
+        }
+        for (const auto& o : scene->objects()) scene->destroy(*o);
+        steps(1);
+    }
+}
+
 }  // namespace
