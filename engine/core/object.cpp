@@ -47,6 +47,7 @@ void Object::placementMoved() {
     // The whole subtree is walked, not only down to the first stale object: a follower must
     // hear of every change, also of one below an object whose cache was stale already.
     worldStale_ = true;
+    rotationStale_ = true;
     if (follower_) scene_->noteMoved(*this);
     for (Object* c : children_) c->placementMoved();
 }
@@ -64,6 +65,19 @@ void Object::setLocalScale(const glm::vec3& s) {
     bumpPlacement();
 }
 
+void Object::updateRotation() const {
+    if (!rotationStale_) return;
+    if (parent_) {
+        parent_->updateRotation();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    rotationStale_ = false;
+}
+
 void Object::updateWorld() const {
     if (!worldStale_) return;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -72,13 +86,9 @@ void Object::updateWorld() const {
         parent_->updateWorld();
         worldMatrix_ = parent_->worldMatrix_ * local;
         worldPosition_ = glm::vec3(parent_->worldMatrix_ * glm::vec4(localPosition_, 1.0f));
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
     } else {
         worldMatrix_ = local;
         worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
     }
     worldStale_ = false;
 }
@@ -96,13 +106,13 @@ glm::vec3 Object::worldPosition() const {
 
 glm::quat Object::worldRotation() const {
     if (!parent_) return localRotation_;
-    updateWorld();
+    updateRotation();
     return worldRotation_;
 }
 
 glm::vec3 Object::lossyScale() const {
     if (!parent_) return localScale_;
-    updateWorld();
+    updateRotation();
     return worldScale_;
 }
 

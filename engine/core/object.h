@@ -122,7 +122,9 @@ private:
     void bumpPlacement();
     /// Marks the world placement of this object and everything below it stale.
     void placementMoved();
-    /// Brings the cached world placement up to date (parents first).
+    /// Bring the cached world rotation and scale, or the world matrix and position, up to date
+    /// (parents first). Apart, because rotations are asked for far more often and cost far less.
+    void updateRotation() const;
     void updateWorld() const;
 
     Scene* scene_;
@@ -138,12 +140,14 @@ private:
     glm::vec3 localScale_{1.0f};
     std::uint64_t placementVersion_ = 0;
 
-    // The world placement as last derived; stale while worldStale_ is set.
+    // The world placement as last derived: matrix and position stale while worldStale_ is set,
+    // rotation and scale while rotationStale_ is.
     mutable glm::mat4 worldMatrix_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
     bool movedQueued_ = false;  ///< on the scene's moved list
     void* follower_ = nullptr;
 

@@ -34,10 +34,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
 const std::vector<Object*>& Scene::takeMoved() {
     movedTaken_.clear();
     movedTaken_.swap(moved_);
-    for (Object* o : movedTaken_) {
-        o->movedQueued_ = false;
-        o->updateWorld();
-    }
+    for (Object* o : movedTaken_) o->movedQueued_ = false;
     return movedTaken_;
 }
 

@@ -104,8 +104,8 @@ public:
     std::uint64_t placementEpoch() const { return placementEpoch_; }
 
     /// The objects with a follower (Object::setFollower) whose world placement, scale or layer
-    /// changed since the last call, each once, in the order of their first change; their world
-    /// placement is brought up to date here. The list stays valid until the next call.
+    /// changed since the last call, each once, in the order of their first change. The list stays
+    /// valid until the next call.
     const std::vector<Object*>& takeMoved();
     /// Grows with every change that puts an object with a follower on the moved list (also
     /// when it is on the list already), so a system can tell that nothing it follows moved.
