@@ -132,6 +132,19 @@ void Object::setWorldRotation(const glm::quat& r) {
     setLocalRotation(glm::inverse(parent_->worldRotation()) * r);
 }
 
+void Object::setWorldPlacement(const glm::vec3& p, const glm::quat& r) {
+    // The same values as setWorldRotation then setWorldPosition: the parent's placement does
+    // not depend on this object's rotation.
+    if (!parent_) {
+        localRotation_ = glm::normalize(r);
+        localPosition_ = p;
+    } else {
+        localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation()) * r);
+        localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f));
+    }
+    bumpPlacement();
+}
+
 bool Object::isDescendantOf(const Object* other) const {
     for (const Object* p = parent_; p; p = p->parent_)
         if (p == other) return true;

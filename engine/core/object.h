@@ -58,6 +58,8 @@ public:
     glm::vec3 lossyScale() const;
     void setWorldPosition(const glm::vec3& p);
     void setWorldRotation(const glm::quat& r);
+    /// Both at once (the rotation first), as one change.
+    void setWorldPlacement(const glm::vec3& p, const glm::quat& r);
     /// Local-to-world matrix.
     glm::mat4 worldMatrix() const;
 

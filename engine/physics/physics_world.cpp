@@ -731,8 +731,7 @@ void PhysicsWorld::writeBack() {
             btTransform t = b.body->getWorldTransform();
             if (b.hasOffset) t = t * b.offset.inverse();
             Object& o = *b.object;
-            o.setWorldRotation(gl(t.getRotation()));
-            o.setWorldPosition(gl(t.getOrigin()));
+            o.setWorldPlacement(gl(t.getOrigin()), gl(t.getRotation()));
             b.lastPos = o.worldPosition();
             b.lastRot = o.worldRotation();
         }

@@ -54,16 +54,24 @@ bool overlapsAtStart(btCollisionWorld& w, btCollisionObject& probe, const btColl
 }
 
 // Bullet reports a sweep that starts inside an object as a hit at distance 0; such objects
-// (the caster's own capsule, typically) are skipped instead.
+// (the caster's own capsule, typically) are skipped instead. An object with one convex shape
+// is tested before Bullet sweeps the sphere against it (the sweep is what costs); a compound
+// or a triangle mesh is tested when it is hit.
 struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     SweepResult(btCollisionWorld& w, btCollisionObject& p, const btVector3& from, const btVector3& to,
                 std::uint32_t m, bool t)
         : ClosestConvexResultCallback(from, to), world(w), probe(p), mask(m), hitTriggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!accepts(o, mask, hitTriggers)) return false;
+        const btCollisionShape* s = o->getCollisionShape();
+        if (!s->isConvex()) return true;
+        return !convexOverlap(static_cast<const btConvexShape&>(*probe.getCollisionShape()), probe.getWorldTransform(),
+                              static_cast<const btConvexShape&>(*s), o->getWorldTransform());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (overlapsAtStart(world, probe, r.m_hitCollisionObject)) return m_closestHitFraction;
+        if (!r.m_hitCollisionObject->getCollisionShape()->isConvex() && overlapsAtStart(world, probe, r.m_hitCollisionObject))
+            return m_closestHitFraction;
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }

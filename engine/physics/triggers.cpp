@@ -18,20 +18,24 @@
 
 namespace engine {
 
+namespace physics_detail {
+
+bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    // GJK on the shapes without their margins, then the distance against the sum of the margins.
+    // Cores found inside each other, or GJK failing (which it does when they just touch),
+    // count as overlapping.
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+    return r.distance < a.getMargin() + b.getMargin();
+}
+
+}  // namespace physics_detail
+
 using namespace physics_detail;
 
 namespace {
 
 bool byId(const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; }
-
-/// Two convex shapes overlap, margins included: GJK on the shapes without their margins, then
-/// the distance against the sum of the margins. Cores found inside each other, or GJK failing
-/// (which it does when they just touch), count as overlapping.
-bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-    btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
-    return r.distance < a.getMargin() + b.getMargin();
-}
 
 /// A trigger shape that is not convex (a static triangle mesh): Bullet's own pair test, taking
 /// the parts whose contact points have a negative distance.

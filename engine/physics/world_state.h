@@ -146,6 +146,10 @@ inline glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(
 
 inline const Owner* ownerOf(const btCollisionObject* o) { return static_cast<const Owner*>(o->getUserPointer()); }
 
+/// Whether two convex shapes overlap, margins included (a GJK distance test; no penetration
+/// depth is computed). The trigger pass and the sphere cast's start test use it.
+bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
+
 /// The collider a contact or query result names on `o`: for a compound body, the child's.
 Collider* colliderOf(const btCollisionObject* o, int childIndex);
 ColliderRec* colliderRecOf(const btCollisionObject* o, int childIndex);
