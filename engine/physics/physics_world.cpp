@@ -468,6 +468,7 @@ void PhysicsWorld::buildStatic(ColliderRec& c) {
     }
     c.lastPos = c.object->worldPosition();
     c.lastRot = c.object->worldRotation();
+    c.placedSincePass = true;
 }
 
 void PhysicsWorld::buildBody(BodyRec& b) {
@@ -674,6 +675,7 @@ void PhysicsWorld::syncStatic(ColliderRec& c) {
     c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
     s_->world.updateSingleAabb(c.object3d.get());
     if (!c.trigger) wakeForOneStep(c.object3d.get());
+    c.placedSincePass = true;
     c.lastPos = p;
     c.lastRot = r;
 }

@@ -24,11 +24,44 @@ bool accepts(const btCollisionObject* o, std::uint32_t mask, bool hitTriggers) {
     return (mask >> ow->layer) & 1u;
 }
 
+/// Whether a sphere at `centre` of `radius` (0: a point) overlaps `o`, margins included,
+/// worked out exactly for a sphere, a capsule or a box, by far the most common shapes here:
+/// 1 or 0, or -1 for any other shape.
+int sphereMeets(const btVector3& centre, btScalar radius, const btCollisionObject& o) {
+    const btCollisionShape& s = *o.getCollisionShape();
+    if (!(s.getLocalScaling() == btVector3(1, 1, 1))) return -1;
+    const btVector3 p = o.getWorldTransform().invXform(centre);  // the centre in the shape's frame
+    switch (s.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar reach = radius + static_cast<const btSphereShape&>(s).getRadius();
+            return p.length2() < reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& k = static_cast<const btCapsuleShape&>(s);
+            btVector3 q(0, 0, 0);  // the nearest point of the capsule's axis segment
+            q[k.getUpAxis()] = btClamped(p[k.getUpAxis()], -k.getHalfHeight(), k.getHalfHeight());
+            const btScalar reach = radius + k.getRadius();
+            return (p - q).length2() < reach * reach;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
+            const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+            if (radius == 0) return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
+            return (p - q).length2() < radius * radius;
+        }
+        default: return -1;
+    }
+}
+
+// A ray from inside a convex shape does not hit it; for the common shapes that is known
+// before Bullet casts the ray against it (the character's ground ray starts in its capsule).
 struct RayResult : btCollisionWorld::ClosestRayResultCallback {
     RayResult(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), hitTriggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!accepts(o, mask, hitTriggers)) return false;
+        return sphereMeets(m_rayFromWorld, 0, *o) != 1;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -64,10 +97,12 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* p) const override {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (!accepts(o, mask, hitTriggers)) return false;
-        const btCollisionShape* s = o->getCollisionShape();
-        if (!s->isConvex()) return true;
-        return !convexOverlap(static_cast<const btConvexShape&>(*probe.getCollisionShape()), probe.getWorldTransform(),
-                              static_cast<const btConvexShape&>(*s), o->getWorldTransform());
+        if (!o->getCollisionShape()->isConvex()) return true;
+        const auto& sphere = static_cast<const btSphereShape&>(*probe.getCollisionShape());
+        const int inside = sphereMeets(probe.getWorldTransform().getOrigin(), sphere.getRadius(), *o);
+        if (inside >= 0) return !inside;
+        return !convexOverlap(sphere, probe.getWorldTransform(), static_cast<const btConvexShape&>(*o->getCollisionShape()),
+                              o->getWorldTransform());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         if (!r.m_hitCollisionObject->getCollisionShape()->isConvex() && overlapsAtStart(world, probe, r.m_hitCollisionObject))

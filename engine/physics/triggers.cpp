@@ -2,8 +2,9 @@
 // list of candidates (bodies whose bounding boxes met its own, as the pair filter allows), and
 // the solver never sees it. Each candidate whose box still meets the trigger's is confirmed
 // here by a GJK overlap test of the shapes, margins included; a compound body is tested part
-// by part. No penetration depth is computed. A body asleep inside a trigger is still tested,
-// so it stays inside.
+// by part. No penetration depth is computed. A body asleep in a trigger that has not moved
+// since the last pass keeps the answer it had then (the test would give it again), so a shape
+// at rest on a pad costs nothing per step and stays inside.
 //
 // Events are computed first, against each trigger's previous occupants, and dispatched after,
 // one by one; a trigger's occupants change as its events are delivered, so a collider that
@@ -78,24 +79,33 @@ void PhysicsWorld::updateTriggers() {
                     continue;
                 }
                 const auto& tc = static_cast<const btConvexShape&>(*ts);
+                // A sleeping body in a trigger that stayed put is where it was at the last pass:
+                // it keeps the answer it had then.
+                const bool still = !t->placedSincePass && o->getActivationState() == ISLAND_SLEEPING;
+                auto wasInside = [&](ColliderRec* c) { return std::binary_search(t->occupants.begin(), t->occupants.end(), c, byId); };
                 if (b->parts.size() == 1) {
+                    ColliderRec* part = b->parts[0];
                     const btCollisionShape* os = o->getCollisionShape();
-                    if (os->isConvex() &&
-                        convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*os), o->getWorldTransform()) &&
-                        b->parts[0]->alive)
-                        now.push_back(b->parts[0]);
+                    if (!part->alive || !os->isConvex()) continue;
+                    if (still ? wasInside(part)
+                              : convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*os),
+                                              o->getWorldTransform()))
+                        now.push_back(part);
                     continue;
                 }
                 // A compound: child i is part i.
                 const btCompoundShape& cs = *b->compound;
                 for (int i = 0; i < cs.getNumChildShapes() && static_cast<std::size_t>(i) < b->parts.size(); ++i) {
+                    ColliderRec* part = b->parts[static_cast<std::size_t>(i)];
                     const btCollisionShape* child = cs.getChildShape(i);
-                    if (!child->isConvex() || !b->parts[static_cast<std::size_t>(i)]->alive) continue;
-                    if (convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*child),
-                                      o->getWorldTransform() * cs.getChildTransform(i)))
-                        now.push_back(b->parts[static_cast<std::size_t>(i)]);
+                    if (!child->isConvex() || !part->alive) continue;
+                    if (still ? wasInside(part)
+                              : convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*child),
+                                              o->getWorldTransform() * cs.getChildTransform(i)))
+                        now.push_back(part);
                 }
             }
+            t->placedSincePass = false;
             std::sort(now.begin(), now.end(), byId);
         }
         const auto& before = t->occupants;

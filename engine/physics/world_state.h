@@ -112,6 +112,7 @@ struct ColliderRec {
     glm::quat lastRot{1, 0, 0, 0};
 
     std::vector<ColliderRec*> occupants;  ///< trigger: colliders inside, by id
+    bool placedSincePass = true;          ///< trigger: built or moved since its last trigger pass
 };
 
 struct BodyRec {

@@ -166,4 +166,40 @@ TEST_F(PhysicsTest, RepeatedQueriesSeeEveryChangeInBetween) {
     }
 }
 
+// Rays and sphere casts ignore a collider whose shape contains their start, and only that one:
+// starts just inside and just outside each kind of shape (a capsule's rounded cap included),
+// the cast aimed at the shape's centre.
+TEST_F(PhysicsTest, CastsFromInsideAShapeIgnoreItAndFromOutsideHitIt) {
+    struct Case {
+        const char* shape;
+        glm::vec3 start;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"sphere", {0.4f, 0, 0}, true},        {"sphere", {0.4f, 0.4f, 0}, false},
+        {"capsule", {0.3f, 0.4f, 0}, true},    {"capsule", {0.45f, 0.6f, 0}, true},
+        {"capsule", {0.45f, 0.9f, 0}, false},  {"capsule", {0, 1.2f, 0}, false},
+        {"box", {0.4f, 0.4f, -0.4f}, true},    {"box", {0.6f, 0, 0}, false},
+        {"hull", {0, 0.1f, 0}, true},          {"hull", {0.8f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + (c.inside ? " inside" : " outside"));
+        auto& o = make(c.shape, {0, 0, 0});
+        const std::string kind = c.shape;
+        if (kind == "sphere") o.add<SphereCollider>().radius = 0.5f;
+        else if (kind == "capsule") o.add<CapsuleCollider>();  // radius 0.5, height 2
+        else if (kind == "box") o.add<BoxCollider>();
+        else o.add<MeshCollider>().primitive = "cylinder";  // radius 0.5, height 1
+        if (c.start.y > 0.8f || c.start.x > 0.5f) o.add<RigidBody>().useGravity = false;  // bodies too
+        steps(1);
+        const glm::vec3 at = o.worldPosition() + c.start;
+        const glm::vec3 toCentre = o.worldPosition() - at;
+        RaycastHit hit;
+        EXPECT_EQ(raycast(*scene, at, toCentre, hit, 5.0f), !c.inside);
+        EXPECT_EQ(sphereCast(*scene, at, 0.05f, toCentre, hit, 5.0f), !c.inside);
+        scene->destroy(o);
+        steps(1);
+    }
+}
+
 }  // namespace
