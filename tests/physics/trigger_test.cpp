@@ -198,4 +198,23 @@ TEST_F(PhysicsTest, TriangleMeshTriggerReportsBodiesTouchingItsSurface) {
     EXPECT_EQ(colliderOf(log).occupantCount(), 1);
 }
 
+TEST_F(PhysicsTest, TriggerMovedOntoOrOffASleepingBodyReportsIt) {
+    floor();
+    auto& rb = box("crate", {0, 0.5f, 0});
+    steps(150);
+    ASSERT_TRUE(rb.isSleeping());
+    auto& pad = trigger("pad", {5, 0.5f, 0});
+    steps(2);
+    EXPECT_TRUE(pad.events.empty());
+    pad.object().setWorldPosition({0.5f, 0.5f, 0});
+    steps(2);
+    EXPECT_EQ(pad.events, (Events{"+crate"}));
+    EXPECT_TRUE(rb.isSleeping());
+    steps(20);  // asleep and unmoved: still inside, nothing new
+    EXPECT_EQ(pad.events, (Events{"+crate"}));
+    pad.object().setWorldPosition({-5, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(pad.events, (Events{"+crate", "-crate"}));
+}
+
 }  // namespace
