@@ -557,6 +557,42 @@ void PhysicsWorld::buildBody(BodyRec& b) {
     rb.pendingImpulse = glm::vec3(0.0f);
 }
 
+/// A body of one collider on its own object whose size, centre or material changed: the new
+/// shape goes into the same Bullet body, which keeps its velocity, activation and place in the
+/// world's order (a body built anew would go to the end of it). False when that cannot be done (the
+/// shape cannot be made, or the body is not of that kind any more): the caller builds it anew.
+bool PhysicsWorld::reshapeBody(BodyRec& b) {
+    if (!b.body || b.colliders.size() != 1 || b.parts.size() != 1 || b.parts[0] != b.colliders[0]) return false;
+    ColliderRec& c = *b.parts[0];
+    const Object& o = *b.object;
+    if (c.object != b.object || o.lossyScale() != b.builtScale || PhysicsSettings::layerIndex(o.layer()) != b.owner.layer)
+        return false;
+    if (!prepareShape(c, true)) return false;
+    btRigidBody& body = *b.body;
+    c.inBody = btTransform(btQuaternion::getIdentity(), bt(c.collider->center * o.lossyScale()));
+    c.childIndex = -1;
+    b.offset = c.inBody;
+    b.hasOffset = !isIdentity(b.offset);
+    b.smallestHalfExtent = c.smallestHalfExtent;
+    // Contacts are kept in the body's frame, which the new shape's centre moves, and each pair's
+    // collision algorithm was chosen for the old shape: they go (only with a real change).
+    s_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &s_->dispatcher);
+    body.setCollisionShape(c.shape.get());
+    body.setFriction(c.collider->friction);
+    body.setRestitution(c.collider->restitution);
+    btTransform t = placementOf(o);
+    if (b.hasOffset) t = t * b.offset;
+    body.setWorldTransform(t);
+    if (!b.applied.isKinematic) body.setInterpolationWorldTransform(t);
+    s_->world.updateSingleAabb(&body);
+    body.activate(true);
+    b.applied.mass = -1;  // mass, inertia and the continuous-collision sizes follow the new shape
+    b.lastPos = o.worldPosition();
+    b.lastRot = o.worldRotation();
+    ++s_->generation;
+    return true;
+}
+
 // --- sync ---------------------------------------------------------------------------------
 
 namespace {
@@ -613,9 +649,17 @@ bool partChanged(const BodyRec& b, const ColliderRec& c) {
 }  // namespace
 
 void PhysicsWorld::syncBodies(bool full) {
-    // Parts that moved or were marked reshape their body.
-    for (ColliderRec* c : s_->pending)
-        if (c->alive && c->body && !c->body->needsBuild && partChanged(*c->body, *c)) c->body->needsBuild = true;
+    // Parts that moved or were marked reshape their body: a body of one collider on its own
+    // object keeps its Bullet body and gets the new shape; any other is built anew.
+    for (ColliderRec* c : s_->pending) {
+        if (!c->alive || !c->body || c->body->needsBuild) continue;
+        BodyRec& b = *c->body;
+        if (c->object == b.object && b.colliders.size() == 1 && b.parts.size() == 1 && b.parts[0] == c &&
+            !c->params.same(*c->collider, c->object->lossyScale()))
+            b.needsReshape = true;
+        else if (partChanged(b, *c))
+            b.needsBuild = true;
+    }
     for (auto& up : s_->bodies) {
         BodyRec& b = *up;
         if (!b.alive) continue;
@@ -631,9 +675,8 @@ void PhysicsWorld::syncBodies(bool full) {
                 }
             if (PhysicsSettings::layerIndex(o.layer()) != b.owner.layer) b.needsBuild = true;
         }
-        if (b.needsBuild) {
-            buildBody(b);
-        }
+        if (b.needsBuild || (b.needsReshape && !reshapeBody(b))) buildBody(b);
+        b.needsReshape = false;
         if (!b.body) continue;
         // The switches are plain fields that code writes at any time: looked at in every sync.
         const BodySettings s = BodySettings::of(*b.rb, s_->gravity);

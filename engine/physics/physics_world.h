@@ -81,6 +81,7 @@ private:
     void compact();
     void rebuildStructure();
     void buildBody(physics_detail::BodyRec& b);
+    bool reshapeBody(physics_detail::BodyRec& b);
     void buildStatic(physics_detail::ColliderRec& c);
     void follow(Object& o, physics_detail::BodyRec* b, physics_detail::ColliderRec* c);
     void unfollow(Object& o, physics_detail::BodyRec* b, physics_detail::ColliderRec* c);

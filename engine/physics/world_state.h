@@ -138,6 +138,7 @@ struct BodyRec {
     float smallestHalfExtent = 0.0f;
     bool awake = false;  ///< awake after the last step
     bool moved = false;  ///< its object moved since the last sync
+    bool needsReshape = false;  ///< its one collider changed size or material: new shape, same body
 };
 
 inline btVector3 bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
