@@ -281,7 +281,9 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
 void PhysicsWorld::colliderChanged(Collider& c) {
     s_->changed = true;
     auto* rec = static_cast<ColliderRec*>(c.handle);
-    if (rec && !rec->pending) {
+    if (!rec) return;
+    rec->marked = true;
+    if (!rec->pending) {
         rec->pending = true;
         s_->pending.push_back(rec);
     }
@@ -634,9 +636,12 @@ void applySettings(BodyRec& b, const BodySettings& s) {
 namespace {
 /// Whether collider `c`, part of body `b`, no longer matches the shape `b` was built with: its
 /// sizes changed, or it sits on a child object that moved relative to the body.
-bool partChanged(const BodyRec& b, const ColliderRec& c) {
+bool partChanged(const BodyRec& b, const ColliderRec& c, bool fields) {
     const Object& o = *b.object;
-    if (!c.params.same(*c.collider, c.object->lossyScale())) return true;
+    // Only a marked collider can have new sizes (fields are read on markDirty); a moved one can
+    // have a new scale.
+    if ((fields || c.marked) ? !c.params.same(*c.collider, c.object->lossyScale()) : c.params.scale != c.object->lossyScale())
+        return true;
     if (c.object == b.object || !c.shape) return false;
     glm::quat inv = glm::inverse(o.worldRotation());
     glm::quat relRot = inv * c.object->worldRotation();
@@ -654,10 +659,10 @@ void PhysicsWorld::syncBodies(bool full) {
     for (ColliderRec* c : s_->pending) {
         if (!c->alive || !c->body || c->body->needsBuild) continue;
         BodyRec& b = *c->body;
-        if (c->object == b.object && b.colliders.size() == 1 && b.parts.size() == 1 && b.parts[0] == c &&
-            !c->params.same(*c->collider, c->object->lossyScale()))
+        if (!partChanged(b, *c, false)) continue;
+        if (c->object == b.object && b.colliders.size() == 1 && b.parts.size() == 1 && b.parts[0] == c)
             b.needsReshape = true;
-        else if (partChanged(b, *c))
+        else
             b.needsBuild = true;
     }
     for (auto& up : s_->bodies) {
@@ -671,7 +676,7 @@ void PhysicsWorld::syncBodies(bool full) {
             if (full)
                 for (ColliderRec* c : b.colliders) {
                     if (b.needsBuild) break;
-                    if (partChanged(b, *c)) b.needsBuild = true;
+                    if (partChanged(b, *c, true)) b.needsBuild = true;
                 }
             if (PhysicsSettings::layerIndex(o.layer()) != b.owner.layer) b.needsBuild = true;
         }
@@ -702,8 +707,10 @@ void PhysicsWorld::syncBodies(bool full) {
     }
 }
 
-void PhysicsWorld::syncStatic(ColliderRec& c) {
-    if (!c.needsBuild && !c.params.same(*c.collider, c.object->lossyScale())) c.needsBuild = true;
+void PhysicsWorld::syncStatic(ColliderRec& c, bool full) {
+    if (!c.needsBuild && ((full || c.marked) ? !c.params.same(*c.collider, c.object->lossyScale())
+                                           : c.params.scale != c.object->lossyScale()))
+        c.needsBuild = true;
     if (!c.needsBuild && c.object3d && PhysicsSettings::layerIndex(c.object->layer()) != c.owner.layer)
         c.needsBuild = true;
     if (c.needsBuild) {
@@ -727,14 +734,14 @@ void PhysicsWorld::syncStatics(bool full) {
     auto& pending = s_->pending;
     if (full) {
         for (auto& up : s_->colliders)
-            if (up->alive && !up->body) syncStatic(*up);
+            if (up->alive && !up->body) syncStatic(*up, true);
     } else {
         // In creation order, as a full pass would take them, so that runs repeat exactly.
         std::sort(pending.begin(), pending.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
         for (ColliderRec* c : pending)
-            if (c->alive && !c->body) syncStatic(*c);
+            if (c->alive && !c->body) syncStatic(*c, false);
     }
-    for (ColliderRec* c : pending) c->pending = false;
+    for (ColliderRec* c : pending) c->pending = c->marked = false;
     pending.clear();
 }
 

@@ -88,7 +88,7 @@ private:
     void takeMoved();
     void syncBodies(bool full);
     void syncStatics(bool full);
-    void syncStatic(physics_detail::ColliderRec& c);
+    void syncStatic(physics_detail::ColliderRec& c, bool full);
     bool needsSync() const;
     void writeBack();
     void updateTriggers();

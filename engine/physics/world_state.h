@@ -94,6 +94,7 @@ struct ColliderRec {
     bool needsBuild = true;
     bool reportedError = false;
     bool pending = false;  ///< on the list of colliders to look at in the next sync
+    bool marked = false;   ///< markDirty since the last sync: its fields are compared, not only its scale
     Object* parentSeen = nullptr;
 
     ColliderParams params;
