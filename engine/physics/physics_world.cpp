@@ -561,8 +561,9 @@ void PhysicsWorld::buildBody(BodyRec& b) {
 
 /// A body of one collider on its own object whose size, centre or material changed: the new
 /// shape goes into the same Bullet body, which keeps its velocity, activation and place in the
-/// world's order (a body built anew would go to the end of it). False when that cannot be done (the
-/// shape cannot be made, or the body is not of that kind any more): the caller builds it anew.
+/// world's order (a body built anew would go to the end of it). False when that cannot be done
+/// (the shape cannot be made, or the body is not of that kind any more): the caller builds it
+/// anew.
 bool PhysicsWorld::reshapeBody(BodyRec& b) {
     if (!b.body || b.colliders.size() != 1 || b.parts.size() != 1 || b.parts[0] != b.colliders[0]) return false;
     ColliderRec& c = *b.parts[0];
@@ -585,7 +586,7 @@ bool PhysicsWorld::reshapeBody(BodyRec& b) {
     btTransform t = placementOf(o);
     if (b.hasOffset) t = t * b.offset;
     body.setWorldTransform(t);
-    if (!b.applied.isKinematic) body.setInterpolationWorldTransform(t);
+    body.setInterpolationWorldTransform(t);  // as a new body would be: no velocity from the change
     s_->world.updateSingleAabb(&body);
     body.activate(true);
     b.applied.mass = -1;  // mass, inertia and the continuous-collision sizes follow the new shape
