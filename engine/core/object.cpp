@@ -44,12 +44,25 @@ void Object::bumpPlacement() {
 }
 
 void Object::placementMoved() {
-    // The whole subtree is walked, not only down to the first stale object: a follower must
-    // hear of every change, also of one below an object whose cache was stale already.
     worldStale_ = true;
     rotationStale_ = true;
     if (follower_) scene_->noteMoved(*this);
-    for (Object* c : children_) c->placementMoved();
+    // Below an object whose caches are stale already everything is stale; the walk goes on
+    // there only where a follower must hear of the change.
+    for (Object* c : children_)
+        if (c->followedBelow_ > 0 || !c->worldStale_ || !c->rotationStale_) c->placementMoved();
+}
+
+void Object::setFollower(void* f) {
+    const int delta = (f != nullptr) - (follower_ != nullptr);
+    follower_ = f;
+    if (delta)
+        for (Object* o = this; o; o = o->parent_) o->followedBelow_ += delta;
+}
+
+void Object::countFollowedAbove(int sign) {
+    if (followedBelow_)
+        for (Object* p = parent_; p; p = p->parent_) p->followedBelow_ += sign * followedBelow_;
 }
 
 void Object::setLocalPosition(const glm::vec3& p) {
@@ -157,12 +170,14 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     glm::vec3 wp = worldPosition();
     glm::quat wr = worldRotation();
     glm::vec3 ws = lossyScale();
+    countFollowedAbove(-1);
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    countFollowedAbove(+1);
     if (keepWorld) {
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);

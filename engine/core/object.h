@@ -74,7 +74,7 @@ public:
     /// set, every change of the object's world placement, scale (its own or an ancestor's) or
     /// layer puts the object on its scene's list of moved objects (Scene::takeMoved).
     void* follower() const { return follower_; }
-    void setFollower(void* f) { follower_ = f; }
+    void setFollower(void* f);
 
     // --- hierarchy -------------------------------------------------------------------
     Object* parent() const { return parent_; }
@@ -124,6 +124,8 @@ private:
     void bumpPlacement();
     /// Marks the world placement of this object and everything below it stale.
     void placementMoved();
+    /// Adds (+1) or takes away (-1) this subtree's followed objects in the counts above it.
+    void countFollowedAbove(int sign);
     /// Bring the cached world rotation and scale, or the world matrix and position, up to date
     /// (parents first). Apart, because rotations are asked for far more often and cost far less.
     void updateRotation() const;
@@ -152,6 +154,7 @@ private:
     mutable bool rotationStale_ = true;
     bool movedQueued_ = false;  ///< on the scene's moved list
     void* follower_ = nullptr;
+    int followedBelow_ = 0;     ///< objects with a follower in this subtree, this one included
 
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

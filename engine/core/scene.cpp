@@ -225,6 +225,7 @@ void Scene::flushDestroyed() {
     }
     for (Object* x : doomed) {
         if (x->parent_ && !x->parent_->destroyed_) {
+            x->countFollowedAbove(-1);
             auto& sib = x->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), x), sib.end());
         }

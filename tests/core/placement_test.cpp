@@ -170,6 +170,31 @@ TEST_F(Placement, MovedListHoldsFollowedObjectsOnce) {
     EXPECT_EQ(scene.takeMoved().size(), 1u);
     EXPECT_EQ(scene.followedChanges(), changes + 3);
 
+    // Deep below objects whose caches are stale (nothing read them), and after moving to
+    // another parent: a change above still reaches the followed object, and only from above it.
+    auto& outer = scene.createObject("outer");
+    auto& other = scene.createObject("other", &outer);
+    auto& mid = scene.createObject("mid", &top);
+    auto& deep = scene.createObject("deep", &mid);
+    deep.setFollower(&data);
+    scene.takeMoved();
+    top.setLocalPosition({2, 0, 0});  // mid and deep stale now, nobody reads them
+    top.setLocalPosition({3, 0, 0});
+    const auto& again = scene.takeMoved();
+    EXPECT_EQ(again.size(), 2u);  // followed and deep
+    mid.setParent(&other);  // reads other's placement: its caches are fresh
+    outer.setLocalPosition({0, 0.5f, 0});  // and stale again
+    scene.takeMoved();
+    top.setLocalPosition({4, 0, 0});
+    ASSERT_EQ(scene.takeMoved().size(), 1u);  // only followed is still below top
+    outer.setLocalPosition({0, 1, 0});
+    const auto& moved2 = scene.takeMoved();
+    ASSERT_EQ(moved2.size(), 1u);
+    EXPECT_EQ(moved2[0], &deep);
+    deep.setFollower(nullptr);
+    outer.setLocalPosition({0, 2, 0});
+    EXPECT_TRUE(scene.takeMoved().empty());
+
     // A destroyed object leaves the list.
     followed.setLocalPosition({0, 0, 1});
     scene.destroy(followed);
