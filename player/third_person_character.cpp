@@ -15,6 +15,16 @@ namespace {
 
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 
+// The controller's parameters set every step, named once (resolved on first use).
+const engine::AnimatorParamId kForward{"Forward", engine::ParamType::Float};
+const engine::AnimatorParamId kTurn{"Turn", engine::ParamType::Float};
+const engine::AnimatorParamId kCrouch{"Crouch", engine::ParamType::Bool};
+const engine::AnimatorParamId kOnGround{"OnGround", engine::ParamType::Bool};
+const engine::AnimatorParamId kMagnet{"magnet", engine::ParamType::Bool};
+const engine::AnimatorParamId kMagnet2{"magnet2", engine::ParamType::Bool};
+const engine::AnimatorParamId kJump{"Jump", engine::ParamType::Float};
+const engine::AnimatorParamId kJumpLeg{"JumpLeg", engine::ParamType::Float};
+
 // v without its component along n (n need not be unit length; a zero n leaves v).
 glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& n) {
     float n2 = glm::dot(n, n);
@@ -177,20 +187,20 @@ void ThirdPersonCharacter::UpdateAnimator(glm::vec3 move) {
     if (!m_Animator) return;
     engine::Animator& a = *m_Animator;
     const float dt = stepTime();
-    a.setFloat("Forward", m_ForwardAmount, 0.1f, dt);
-    a.setFloat("Turn", m_TurnAmount, 0.1f, dt);
-    a.setBool("Crouch", m_Crouching);
-    a.setBool("OnGround", m_IsGrounded);
-    a.setBool("magnet", m_magnet);
-    a.setBool("magnet2", m_magnet2);
+    a.setFloat(kForward, m_ForwardAmount, 0.1f, dt);
+    a.setFloat(kTurn, m_TurnAmount, 0.1f, dt);
+    a.setBool(kCrouch, m_Crouching);
+    a.setBool(kOnGround, m_IsGrounded);
+    a.setBool(kMagnet, m_magnet);
+    a.setBool(kMagnet2, m_magnet2);
     if (!m_IsGrounded) {
         if (!m_Rigidbody) return;
-        a.setFloat("Jump", m_Rigidbody->velocity().y);
+        a.setFloat(kJump, m_Rigidbody->velocity().y);
     }
     float phase = a.normalizedTime(0) + m_RunCycleLegOffset;
     float runCycle = phase - std::floor(phase);
     float jumpLeg = (runCycle < k_Half ? 1.0f : -1.0f) * m_ForwardAmount;
-    if (m_IsGrounded) a.setFloat("JumpLeg", jumpLeg);
+    if (m_IsGrounded) a.setFloat(kJumpLeg, jumpLeg);
     a.speed = (m_IsGrounded && glm::length(move) > 0.0f) ? m_AnimSpeedMultiplier : 1.0f;
 }
 

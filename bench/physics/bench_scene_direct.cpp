@@ -1,8 +1,13 @@
 // The level benchmark scene stepped through Bullet directly, without the engine: the
 // baseline against which the engine's layer is measured. It does what a careful hand-written
-// Bullet program would: collision groups and masks for the filter table, shared shapes,
-// static triggers without contact response read from the contact manifolds after each step,
-// and plain structs for the script components.
+// Bullet program would: collision groups and masks for the filter table, shared shapes, and
+// each trigger a ghost object that the solver never sees. The broadphase keeps every ghost's
+// list of candidate objects; after each step each candidate whose bounding box still meets
+// the trigger's is confirmed by one GJK distance test (margins included, never a penetration
+// depth), and enters and exits come from the sorted difference of each trigger's inside set.
+// The scripts are plain components with a virtual per-frame call, run in order.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -31,14 +36,36 @@ int maskOf(int group) {
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
+/// Pairs with a ghost object get no contact points: the trigger pass tests them itself.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+/// Whether two convex shapes overlap, margins included: GJK on the shapes without their
+/// margins, then the distance against the sum of the margins. GJK reporting the cores inside
+/// each other (or failing, which it does when they just touch) counts as overlapping.
+bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+    return r.distance < a->getMargin() + b->getMargin();
+}
+
 struct World {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btGhostPairCallback ghostPairs;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btGhostObject>> ghosts;
 
     btRigidBody& add(btCollisionShape* shape, float mass, const btTransform& t, int group, float friction) {
         btVector3 inertia(0, 0, 0);
@@ -53,14 +80,42 @@ struct World {
         return b;
     }
     ~World() {
+        for (auto& g : ghosts) world.removeCollisionObject(g.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
 };
 
-struct Script {
-    int trigger = 0;
+struct Component {
+    virtual ~Component() = default;
+    virtual void onFrame(float dt) = 0;
+};
+
+/// The per-frame script: watches one trigger and, every RAY_EVERY-th, casts a ray.
+struct Script : Component {
+    const Params* p = nullptr;
+    Counts* counts = nullptr;
+    btCollisionWorld* world = nullptr;
+    const std::vector<int>* watched = nullptr;  // the trigger's inside set
+    int k = 0;
     bool last = false;
     float acc = 0;
+    void onFrame(float dt) override {
+        const bool on = !watched->empty();
+        if (on != last) {
+            ++counts->toggles;
+            last = on;
+        }
+        acc += dt;
+        if (k % p->RAY_EVERY == 0) {
+            const btVector3 from = bt(p->rayOrigin(k));
+            const btVector3 to(from.x(), -1.0f, from.z());
+            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            ray.m_collisionFilterGroup = Shape;
+            ray.m_collisionFilterMask = Shape | Character | Scenery | Platform;
+            world->rayTest(from, to, ray);
+            if (ray.hasHit()) ++counts->rayhits;
+        }
+    }
 };
 
 }  // namespace
@@ -71,6 +126,7 @@ int main(int argc, char** argv) {
     Counts counts;
     World w;
     w.world.setGravity(btVector3(0, -9.8f, 0));
+    w.broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&w.ghostPairs);
     w.world.setForceUpdateAllAabbs(false);
 
     auto box = [&](const glm::vec3& half) {
@@ -121,20 +177,39 @@ int main(int argc, char** argv) {
         platforms.push_back(&b);
     }
 
-    // Triggers: user index = group, user index 2 = trigger number; bodies: user index 2 = their number.
-    std::vector<std::vector<int>> occupants(static_cast<std::size_t>(p.T)), now(static_cast<std::size_t>(p.T));
-    for (int j = 0; j < p.T; ++j) {
-        const auto b = p.trigger(j);
-        btRigidBody& r = w.add(box(b.half), 0, btTransform(btQuaternion::getIdentity(), bt(b.pos)), Trigger, 0.5f);
-        r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        r.setUserIndex2(j);
-        w.world.addRigidBody(&r, Trigger, maskOf(Trigger));
-    }
+    // Bodies: user index = group, user index 2 = their number (the character is S).
     for (int i = 0; i < p.S; ++i) shapes[static_cast<std::size_t>(i)]->setUserIndex2(i);
     character.setUserIndex2(p.S);
+    std::vector<std::vector<int>> occupants(static_cast<std::size_t>(p.T)), now(static_cast<std::size_t>(p.T));
+    std::vector<btGhostObject*> triggers;
+    for (int j = 0; j < p.T; ++j) {
+        const auto b = p.trigger(j);
+        auto g = std::make_unique<btGhostObject>();
+        g->setCollisionShape(box(b.half));
+        g->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.pos)));
+        // Fixed like the scenery: its bounding box is not recomputed every step.
+        g->setCollisionFlags(g->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             btCollisionObject::CF_STATIC_OBJECT);
+        g->setActivationState(ISLAND_SLEEPING);
+        g->setUserIndex(Trigger);
+        g->setUserIndex2(j);
+        w.world.addCollisionObject(g.get(), Trigger, maskOf(Trigger));
+        triggers.push_back(g.get());
+        w.ghosts.push_back(std::move(g));
+        occupants[static_cast<std::size_t>(j)].reserve(static_cast<std::size_t>(p.S) + 1);
+        now[static_cast<std::size_t>(j)].reserve(static_cast<std::size_t>(p.S) + 1);
+    }
 
-    std::vector<Script> scripts(static_cast<std::size_t>(p.K));
-    for (int k = 0; k < p.K; ++k) scripts[static_cast<std::size_t>(k)].trigger = k % p.T;
+    std::vector<std::unique_ptr<Component>> components;
+    for (int k = 0; k < p.K; ++k) {
+        auto sc = std::make_unique<Script>();
+        sc->p = &p;
+        sc->counts = &counts;
+        sc->world = &w.world;
+        sc->watched = &occupants[static_cast<std::size_t>(k % p.T)];
+        sc->k = k;
+        components.push_back(std::move(sc));
+    }
 
     const auto start = std::chrono::steady_clock::now();
     long acc300 = 0;  // the frame accumulator in 1/300 s: a frame adds 5, a step takes 6
@@ -167,27 +242,22 @@ int main(int argc, char** argv) {
                     btTransform(btQuaternion::getIdentity(), bt(p.platformPosition(i, n))));
             w.world.stepSimulation(levelbench::kStep, 0);
 
-            for (auto& v2 : now) v2.clear();
-            const int manifolds = w.dispatcher.getNumManifolds();
-            for (int m = 0; m < manifolds; ++m) {
-                btPersistentManifold* pm = w.dispatcher.getManifoldByIndexInternal(m);
-                const btCollisionObject* a = pm->getBody0();
-                const btCollisionObject* b = pm->getBody1();
-                const bool aTrigger = a->getUserIndex() == Trigger;
-                if (!aTrigger && b->getUserIndex() != Trigger) continue;
-                const btCollisionObject* t = aTrigger ? a : b;
-                const btCollisionObject* o = aTrigger ? b : a;
-                for (int k = 0; k < pm->getNumContacts(); ++k)
-                    if (pm->getContactPoint(k).getDistance() < 0) {
-                        now[static_cast<std::size_t>(t->getUserIndex2())].push_back(o->getUserIndex2());
-                        break;
-                    }
-            }
             for (int j = 0; j < p.T; ++j) {
+                btGhostObject& g = *triggers[static_cast<std::size_t>(j)];
+                const auto* gs = static_cast<const btConvexShape*>(g.getCollisionShape());
+                const btBroadphaseProxy* gp = g.getBroadphaseHandle();
                 auto& cur = now[static_cast<std::size_t>(j)];
+                cur.clear();
+                for (int m = 0; m < g.getNumOverlappingObjects(); ++m) {
+                    const btCollisionObject* o = g.getOverlappingObject(m);
+                    const btBroadphaseProxy* op = o->getBroadphaseHandle();
+                    if (!TestAabbAgainstAabb2(gp->m_aabbMin, gp->m_aabbMax, op->m_aabbMin, op->m_aabbMax)) continue;
+                    if (overlaps(gs, g.getWorldTransform(), static_cast<const btConvexShape*>(o->getCollisionShape()),
+                                 o->getWorldTransform()))
+                        cur.push_back(o->getUserIndex2());
+                }
                 auto& before = occupants[static_cast<std::size_t>(j)];
                 std::sort(cur.begin(), cur.end());
-                cur.erase(std::unique(cur.begin(), cur.end()), cur.end());
                 if (cur == before) continue;
                 std::size_t x = 0, y = 0;
                 while (x < before.size() || y < cur.size()) {
@@ -195,28 +265,11 @@ int main(int argc, char** argv) {
                     else if (x == before.size() || cur[y] < before[x]) ++counts.enters, ++y;
                     else ++x, ++y;
                 }
-                before = cur;
+                before.swap(cur);
             }
             ++n;
         }
-        for (int k = 0; k < p.K; ++k) {
-            Script& s = scripts[static_cast<std::size_t>(k)];
-            const bool on = !occupants[static_cast<std::size_t>(s.trigger)].empty();
-            if (on != s.last) {
-                ++counts.toggles;
-                s.last = on;
-            }
-            s.acc += levelbench::kFrame;
-            if (k % p.RAY_EVERY == 0) {
-                const btVector3 from = bt(p.rayOrigin(k));
-                const btVector3 to(from.x(), -1.0f, from.z());
-                btCollisionWorld::ClosestRayResultCallback ray(from, to);
-                ray.m_collisionFilterGroup = Shape;
-                ray.m_collisionFilterMask = Shape | Character | Scenery | Platform;
-                w.world.rayTest(from, to, ray);
-                if (ray.hasHit()) ++counts.rayhits;
-            }
-        }
+        for (auto& c : components) c->onFrame(levelbench::kFrame);
         ++counts.frames;
     }
     const double wallUs =

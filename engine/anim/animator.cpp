@@ -26,9 +26,15 @@ std::uint64_t nextSerial() {
     static std::uint64_t counter = 0;  // main thread only, like every engine object
     return ++counter;
 }
+/// Bindings are numbered across all Animators, so that an id resolved for one that has gone
+/// never matches another made at the same address.
+std::uint64_t nextBinding() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 }  // namespace
 
-Animator::Animator() : serial_(nextSerial()) {}
+Animator::Animator() : serial_(nextSerial()), binding_(nextBinding()) {}
 
 Animator::~Animator() { leaveSystem(); }
 
@@ -54,6 +60,80 @@ AnimatorParam* Animator::paramFor(std::string_view name, ParamType type) {
     return &params_.back();
 }
 
+AnimatorParam* Animator::paramFor(const AnimatorParamId& id) {
+    // Resolved once per Animator and binding; "no such parameter" is kept as well (a
+    // controller's parameters change only with the next binding).
+    if (id.owner_ != this || id.binding_ != binding_) {
+        AnimatorParam* p = paramFor(id.name_, id.type_);
+        id.owner_ = this;
+        id.binding_ = binding_;
+        id.index_ = p ? static_cast<int>(p - params_.data()) : -1;
+        return p;
+    }
+    return id.index_ < 0 ? nullptr : &params_[static_cast<std::size_t>(id.index_)];
+}
+
+const AnimatorParam* Animator::paramAt(const AnimatorParamId& id) const {
+    if (id.owner_ == this && id.binding_ == binding_)
+        return id.index_ < 0 ? nullptr : &params_[static_cast<std::size_t>(id.index_)];
+    const AnimatorParam* p = param(id.name_);
+    return p && p->type == id.type_ ? p : nullptr;
+}
+
+namespace {
+void dampFloat(AnimatorParam* p, float target, float dampTime, float dt) {
+    if (!p) return;
+    if (dampTime <= 0.0f) {
+        p->f = target;
+        p->velocity = 0.0f;
+        return;
+    }
+    if (dt <= 0.0f) return;
+    const float w = 2.0f / dampTime;
+    const float e = p->f - target;
+    const float b = p->velocity + w * e;
+    const float decay = std::exp(-w * dt);
+    p->f = target + (e + b * dt) * decay;
+    p->velocity = (p->velocity - w * b * dt) * decay;
+}
+void setFloatNow(AnimatorParam* p, float v) {
+    if (!p) return;
+    p->f = v;
+    p->velocity = 0.0f;
+}
+}  // namespace
+
+void Animator::setBool(const AnimatorParamId& id, bool v) {
+    if (id.type_ != ParamType::Bool) return;
+    if (auto* p = paramFor(id)) p->b = v;
+}
+void Animator::setTrigger(const AnimatorParamId& id) {
+    if (id.type_ != ParamType::Trigger) return;
+    if (auto* p = paramFor(id)) p->b = true;
+}
+void Animator::resetTrigger(const AnimatorParamId& id) {
+    if (id.type_ != ParamType::Trigger) return;
+    if (auto* p = paramFor(id)) p->b = false;
+}
+void Animator::setFloat(const AnimatorParamId& id, float v) {
+    if (id.type_ == ParamType::Float) setFloatNow(paramFor(id), v);
+}
+void Animator::setFloat(const AnimatorParamId& id, float target, float dampTime, float deltaTime) {
+    if (id.type_ == ParamType::Float) dampFloat(paramFor(id), target, dampTime, deltaTime);
+}
+void Animator::setInteger(const AnimatorParamId& id, int v) {
+    if (id.type_ != ParamType::Int) return;
+    if (auto* p = paramFor(id)) p->i = v;
+}
+bool Animator::getBool(const AnimatorParamId& id) const {
+    const AnimatorParam* p = paramAt(id);
+    return p && p->b;
+}
+float Animator::getFloat(const AnimatorParamId& id) const {
+    const AnimatorParam* p = paramAt(id);
+    return p ? p->f : 0.0f;
+}
+
 void Animator::setBool(std::string_view n, bool v) {
     if (auto* p = paramFor(n, ParamType::Bool)) p->b = v;
 }
@@ -72,28 +152,10 @@ bool Animator::getTrigger(std::string_view n) const {
     return p && p->type == ParamType::Trigger && p->b;
 }
 
-void Animator::setFloat(std::string_view n, float v) {
-    if (auto* p = paramFor(n, ParamType::Float)) {
-        p->f = v;
-        p->velocity = 0.0f;
-    }
-}
+void Animator::setFloat(std::string_view n, float v) { setFloatNow(paramFor(n, ParamType::Float), v); }
 
 void Animator::setFloat(std::string_view n, float target, float dampTime, float dt) {
-    auto* p = paramFor(n, ParamType::Float);
-    if (!p) return;
-    if (dampTime <= 0.0f) {
-        p->f = target;
-        p->velocity = 0.0f;
-        return;
-    }
-    if (dt <= 0.0f) return;
-    const float w = 2.0f / dampTime;
-    const float e = p->f - target;
-    const float b = p->velocity + w * e;
-    const float decay = std::exp(-w * dt);
-    p->f = target + (e + b * dt) * decay;
-    p->velocity = (p->velocity - w * b * dt) * decay;
+    dampFloat(paramFor(n, ParamType::Float), target, dampTime, dt);
 }
 
 float Animator::getFloat(std::string_view n) const {
@@ -128,6 +190,7 @@ bool Animator::inTransition(int layer) const {
 }
 
 void Animator::rebind() {
+    binding_ = nextBinding();
     loaded_.reset();
     state_.reset();
     if (controller.empty()) return;

@@ -9,6 +9,12 @@
 // (a bool as a trigger) does nothing either. A controller that cannot be loaded logs one
 // error and leaves the Animator without a controller.
 //
+// Code that sets the same parameters every step names them once, in an AnimatorParamId, and
+// sets them through it: the name is looked up on first use and again only after the Animator
+// has bound another controller, so a step compares no strings. Through an id a parameter
+// behaves exactly as through its name (created on first use without a controller, nothing
+// done for an unknown name or another type).
+//
 // The animation module steps every active Animator once per frame, in creation order
 // (AnimationSystem): state machine, pose, then root motion. The controller file format and
 // the rules of blending, transitions and root motion are in docs/animation.md.
@@ -40,6 +46,24 @@ struct AnimatorParam {
 };
 
 class AnimationSystem;
+class Animator;
+
+/// A parameter named once and resolved on use (see above). One id may serve several Animators;
+/// it is resolved again whenever it is used with another one.
+class AnimatorParamId {
+public:
+    AnimatorParamId(std::string name, ParamType type) : name_(std::move(name)), type_(type) {}
+    const std::string& name() const { return name_; }
+    ParamType type() const { return type_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    ParamType type_;
+    mutable const Animator* owner_ = nullptr;  ///< the Animator it was resolved for
+    mutable std::uint64_t binding_ = 0;        ///< that Animator's binding then
+    mutable int index_ = -1;                   ///< index in its parameters, or -1
+};
 
 class Animator : public Component {
 public:
@@ -65,6 +89,16 @@ public:
     void setInteger(std::string_view name, int v);
     int getInteger(std::string_view name) const;
     bool hasParameter(std::string_view name) const;
+
+    // The same through an id (one whose type is not the call's does nothing).
+    void setBool(const AnimatorParamId& id, bool v);
+    void setTrigger(const AnimatorParamId& id);
+    void resetTrigger(const AnimatorParamId& id);
+    void setFloat(const AnimatorParamId& id, float v);
+    void setFloat(const AnimatorParamId& id, float target, float dampTime, float deltaTime);
+    void setInteger(const AnimatorParamId& id, int v);
+    bool getBool(const AnimatorParamId& id) const;
+    float getFloat(const AnimatorParamId& id) const;
     const std::vector<AnimatorParam>& parameters() const { return params_; }
 
     /// True when a controller file is loaded and running.
@@ -106,6 +140,8 @@ public:
 
 private:
     AnimatorParam* paramFor(std::string_view name, ParamType type);
+    AnimatorParam* paramFor(const AnimatorParamId& id);
+    const AnimatorParam* paramAt(const AnimatorParamId& id) const;
     void leaveSystem();
 
     std::vector<AnimatorParam> params_;
@@ -114,6 +150,7 @@ private:
     glm::vec3 deltaPosition_{0.0f};
     long rootMotionSteps_ = 0;
     AnimationSystem* system_ = nullptr;  // set while registered
+    std::uint64_t binding_ = 0;          // new whenever params_ is replaced (rebind)
     std::uint64_t serial_ = 0;
 };
 

@@ -8,7 +8,15 @@ namespace engine {
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    if (movedQueued_) scene_->forgetMoved(*this);
+}
+
+void Object::setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    if (follower_) scene_->noteMoved(*this);
+}
 
 void Object::setActive(bool on) {
     if (activeSelf_ == on) return;
@@ -32,6 +40,29 @@ void Object::refreshActive(bool parentActive) {
 void Object::bumpPlacement() {
     ++placementVersion_;
     scene_->notePlacementChange();
+    placementMoved();
+}
+
+void Object::placementMoved() {
+    worldStale_ = true;
+    rotationStale_ = true;
+    if (follower_) scene_->noteMoved(*this);
+    // Below an object whose caches are stale already everything is stale; the walk goes on
+    // there only where a follower must hear of the change.
+    for (Object* c : children_)
+        if (c->followedBelow_ > 0 || !c->worldStale_ || !c->rotationStale_) c->placementMoved();
+}
+
+void Object::setFollower(void* f) {
+    const int delta = (f != nullptr) - (follower_ != nullptr);
+    follower_ = f;
+    if (delta)
+        for (Object* o = this; o; o = o->parent_) o->followedBelow_ += delta;
+}
+
+void Object::countFollowedAbove(int sign) {
+    if (followedBelow_)
+        for (Object* p = parent_; p; p = p->parent_) p->followedBelow_ += sign * followedBelow_;
 }
 
 void Object::setLocalPosition(const glm::vec3& p) {
@@ -47,22 +78,56 @@ void Object::setLocalScale(const glm::vec3& s) {
     bumpPlacement();
 }
 
+void Object::updateRotation() const {
+    if (!rotationStale_) return;
+    if (parent_) {
+        parent_->updateRotation();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    rotationStale_ = false;
+}
+
+void Object::updateWorld() const {
+    if (!worldStale_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldPosition_ = glm::vec3(parent_->worldMatrix_ * glm::vec4(localPosition_, 1.0f));
+    } else {
+        worldMatrix_ = local;
+        worldPosition_ = localPosition_;
+    }
+    worldStale_ = false;
+}
+
 glm::mat4 Object::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->worldMatrix() * local : local;
+    updateWorld();
+    return worldMatrix_;
 }
 
 glm::vec3 Object::worldPosition() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+    updateWorld();
+    return worldPosition_;
 }
 
 glm::quat Object::worldRotation() const {
-    return parent_ ? glm::normalize(parent_->worldRotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    updateRotation();
+    return worldRotation_;
 }
 
-glm::vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Object::lossyScale() const {
+    if (!parent_) return localScale_;
+    updateRotation();
+    return worldScale_;
+}
 
 void Object::setWorldPosition(const glm::vec3& p) {
     if (!parent_) {
@@ -80,6 +145,19 @@ void Object::setWorldRotation(const glm::quat& r) {
     setLocalRotation(glm::inverse(parent_->worldRotation()) * r);
 }
 
+void Object::setWorldPlacement(const glm::vec3& p, const glm::quat& r) {
+    // The same values as setWorldRotation then setWorldPosition: the parent's placement does
+    // not depend on this object's rotation.
+    if (!parent_) {
+        localRotation_ = glm::normalize(r);
+        localPosition_ = p;
+    } else {
+        localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation()) * r);
+        localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f));
+    }
+    bumpPlacement();
+}
+
 bool Object::isDescendantOf(const Object* other) const {
     for (const Object* p = parent_; p; p = p->parent_)
         if (p == other) return true;
@@ -92,12 +170,14 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     glm::vec3 wp = worldPosition();
     glm::quat wr = worldRotation();
     glm::vec3 ws = lossyScale();
+    countFollowedAbove(-1);
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    countFollowedAbove(+1);
     if (keepWorld) {
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
@@ -105,6 +185,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         setWorldPosition(wp);
     }
     bumpPlacement();
+    scene_->noteHierarchyChange();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -1,8 +1,10 @@
 // Object: a scene object with its placement (transform), tag, layer, active flag and components.
 //
-// Placement is stored locally (position, rotation, scale relative to the parent) and the
-// world placement is derived from the parent chain on request. Re-parenting keeps the world
-// placement unless asked otherwise. An object under an inactive parent is inactive in the
+// Placement is stored locally (position, rotation, scale relative to the parent). The world
+// placement is derived from the parent chain when asked for and kept until the object or one
+// of its ancestors changes (a change marks the object and everything below it stale), so a
+// placement that does not change is computed once. Re-parenting keeps the world placement
+// unless asked otherwise. An object under an inactive parent is inactive in the
 // hierarchy; its components get no steps. Objects are owned by their Scene and are created
 // and destroyed only through it.
 #pragma once
@@ -35,7 +37,7 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool hasTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -56,6 +58,8 @@ public:
     glm::vec3 lossyScale() const;
     void setWorldPosition(const glm::vec3& p);
     void setWorldRotation(const glm::quat& r);
+    /// Both at once (the rotation first), as one change.
+    void setWorldPlacement(const glm::vec3& p, const glm::quat& r);
     /// Local-to-world matrix.
     glm::mat4 worldMatrix() const;
 
@@ -65,6 +69,12 @@ public:
 
     /// Changes every time this object's own local placement or parent changes.
     std::uint64_t placementVersion() const { return placementVersion_; }
+
+    /// The private data of a system that follows this object (the physics world). While one is
+    /// set, every change of the object's world placement, scale (its own or an ancestor's) or
+    /// layer puts the object on its scene's list of moved objects (Scene::takeMoved).
+    void* follower() const { return follower_; }
+    void setFollower(void* f);
 
     // --- hierarchy -------------------------------------------------------------------
     Object* parent() const { return parent_; }
@@ -112,6 +122,14 @@ private:
     Object(Scene& scene, std::string name);
     void refreshActive(bool parentActive);
     void bumpPlacement();
+    /// Marks the world placement of this object and everything below it stale.
+    void placementMoved();
+    /// Adds (+1) or takes away (-1) this subtree's followed objects in the counts above it.
+    void countFollowedAbove(int sign);
+    /// Bring the cached world rotation and scale, or the world matrix and position, up to date
+    /// (parents first). Apart, because rotations are asked for far more often and cost far less.
+    void updateRotation() const;
+    void updateWorld() const;
 
     Scene* scene_;
     std::string name_;
@@ -125,6 +143,18 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     std::uint64_t placementVersion_ = 0;
+
+    // The world placement as last derived: matrix and position stale while worldStale_ is set,
+    // rotation and scale while rotationStale_ is.
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
+    bool movedQueued_ = false;  ///< on the scene's moved list
+    void* follower_ = nullptr;
+    int followedBelow_ = 0;     ///< objects with a follower in this subtree, this one included
 
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

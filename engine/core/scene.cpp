@@ -31,6 +31,18 @@ Object& Scene::createObject(std::string name, Object* parent) {
     return o;
 }
 
+const std::vector<Object*>& Scene::takeMoved() {
+    movedTaken_.clear();
+    movedTaken_.swap(moved_);
+    for (Object* o : movedTaken_) o->movedQueued_ = false;
+    return movedTaken_;
+}
+
+void Scene::forgetMoved(Object& o) {
+    o.movedQueued_ = false;
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), &o), moved_.end());
+}
+
 void Scene::destroy(Object& object) {
     if (object.destroyed_) return;
     pendingDestroy_.push_back(&object);
@@ -213,6 +225,7 @@ void Scene::flushDestroyed() {
     }
     for (Object* x : doomed) {
         if (x->parent_ && !x->parent_->destroyed_) {
+            x->countFollowedAbove(-1);
             auto& sib = x->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), x), sib.end());
         }

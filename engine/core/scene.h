@@ -103,8 +103,26 @@ public:
     /// that nothing moved since it last looked.
     std::uint64_t placementEpoch() const { return placementEpoch_; }
 
+    /// The objects with a follower (Object::setFollower) whose world placement, scale or layer
+    /// changed since the last call, each once, in the order of their first change. The list stays
+    /// valid until the next call.
+    const std::vector<Object*>& takeMoved();
+    /// Grows with every change that puts an object with a follower on the moved list (also
+    /// when it is on the list already), so a system can tell that nothing it follows moved.
+    std::uint64_t followedChanges() const { return followedChanges_; }
+    /// Grows whenever an object changes parent.
+    std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+
     // --- used by Object -----------------------------------------------------------------
     void notePlacementChange() { ++placementEpoch_; }
+    void noteMoved(Object& o) {
+        ++followedChanges_;
+        if (o.movedQueued_) return;
+        o.movedQueued_ = true;
+        moved_.push_back(&o);
+    }
+    void forgetMoved(Object& o);
+    void noteHierarchyChange() { ++hierarchyChanges_; }
     void componentAdded(Component& c);
     void activeChanged(Object& o, bool nowActive);
     void registerCamera(Camera* c);
@@ -122,6 +140,9 @@ private:
     int buildIndex_;
     bool started_ = false;
     std::uint64_t placementEpoch_ = 0;
+    std::uint64_t followedChanges_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
+    std::vector<Object*> moved_, movedTaken_;
 
     std::vector<std::unique_ptr<Object>> objects_;
     List frameList_, physicsList_, quitList_;

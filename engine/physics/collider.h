@@ -6,9 +6,13 @@
 // scenery. A collider that is deactivated or destroyed while inside a trigger produces its
 // leave at once, as it goes.
 //
-// Sizes are in the object's local space and scale with the object's world scale. Changing a
-// size, the centre or the trigger flag at run time takes effect before the next physics step;
-// the setters (and markDirty) make it count for queries made before that step too.
+// Sizes are in the object's local space and scale with the object's world scale. At run time,
+// change a size or the centre with the setters, or write the fields (the trigger flag,
+// friction, a mesh's points) and call markDirty: the change takes effect before the next
+// physics step or query. The world looks only at colliders so marked (and at those whose
+// object moved), so a field written without markDirty goes unseen until then. A setter given
+// the value the collider already has changes nothing, so code may set a size every step
+// without the body being reshaped every step.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +43,8 @@ public:
     int occupantCount() const;
     /// For a trigger: the colliders inside it, in the order they were created.
     std::vector<Collider*> occupants() const;
-    /// Marks the shape for rebuilding before the next step or query (call after changing sizes).
+    /// Makes the world look at this collider's fields before the next step or query (call after
+    /// writing them directly).
     void markDirty();
 
     void onEnable() override;
@@ -49,14 +54,18 @@ public:
     // --- used by the physics world ----------------------------------------------------------
     void* handle = nullptr;       ///< the world's private data for this collider
     std::uint64_t builtVersion = 0;
-    std::uint64_t version = 1;    ///< bumped by markDirty and size setters
+    std::uint64_t version = 1;    ///< bumped by markDirty and by setters that change a value
 };
 
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};  ///< full extents, local units
     Shape shape() const override { return Shape::Box; }
-    void setSize(const glm::vec3& s) { size = s; markDirty(); }
+    void setSize(const glm::vec3& s) {
+        if (s == size) return;
+        size = s;
+        markDirty();
+    }
 };
 
 /// A sphere; its radius scales with the largest axis of the object's world scale.
@@ -64,7 +73,11 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     Shape shape() const override { return Shape::Sphere; }
-    void setRadius(float r) { radius = r; markDirty(); }
+    void setRadius(float r) {
+        if (r == radius) return;
+        radius = r;
+        markDirty();
+    }
 };
 
 /// A capsule along the object's local Y axis. height is the full height including the caps;
@@ -74,9 +87,21 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     Shape shape() const override { return Shape::Capsule; }
-    void setHeight(float h) { height = h; markDirty(); }
-    void setRadius(float r) { radius = r; markDirty(); }
-    void setCenter(const glm::vec3& c) { center = c; markDirty(); }
+    void setHeight(float h) {
+        if (h == height) return;
+        height = h;
+        markDirty();
+    }
+    void setRadius(float r) {
+        if (r == radius) return;
+        radius = r;
+        markDirty();
+    }
+    void setCenter(const glm::vec3& c) {
+        if (c == center) return;
+        center = c;
+        markDirty();
+    }
 };
 
 /// Level geometry or a convex shape from points: a convex hull of `points`, or, when

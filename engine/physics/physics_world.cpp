@@ -97,6 +97,13 @@ bool pairAllowed(const Owner& a, const Owner& b) {
     return physicsSettings().layersCollide(a.layer, b.layer);
 }
 
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+        return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const Owner* a = ownerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const Owner* b = ownerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -155,6 +162,7 @@ void insertById(std::vector<T*>& v, T* x) {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), s_(std::make_unique<State>()) {
     s_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&s_->filter);
+    s_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&s_->ghostPairs);
     s_->world.setForceUpdateAllAabbs(false);
     s_->gravity = physicsSettings().gravity;
     s_->world.setGravity(bt(s_->gravity));
@@ -194,6 +202,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec->id = s_->nextId++;
     rec->owner.collider = rec.get();
     c.handle = rec.get();
+    follow(c.object(), nullptr, rec.get());
     s_->colliders.push_back(std::move(rec));
     s_->structureDirty = true;
     s_->changed = true;
@@ -206,6 +215,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool sendLeaves) {
     rec->alive = false;
     s_->anyDead = true;
     s_->changed = true;
+    unfollow(*rec->object, nullptr, rec);
+    if (rec->pending) s_->pending.erase(std::remove(s_->pending.begin(), s_->pending.end(), rec), s_->pending.end());
     rec->occupants.clear();
     std::vector<ColliderRec*> left;
     for (ColliderRec* t : s_->triggers) {
@@ -239,6 +250,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     rec->id = s_->nextId++;
     rec->owner.body = rec.get();
     rb.handle = rec.get();
+    follow(rb.object(), rec.get(), nullptr);
     s_->bodies.push_back(std::move(rec));
     s_->structureDirty = true;
     s_->changed = true;
@@ -254,6 +266,7 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
     rb.handle = nullptr;
     rec->alive = false;
     s_->anyDead = true;
+    unfollow(*rec->object, rec, nullptr);
     releaseBody(*rec);
     for (ColliderRec* c : rec->colliders) {
         c->body = nullptr;
@@ -265,7 +278,53 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
     s_->changed = true;
 }
 
-void PhysicsWorld::colliderChanged(Collider&) { s_->changed = true; }
+void PhysicsWorld::colliderChanged(Collider& c) {
+    s_->changed = true;
+    auto* rec = static_cast<ColliderRec*>(c.handle);
+    if (!rec) return;
+    rec->marked = true;
+    if (!rec->pending) {
+        rec->pending = true;
+        s_->pending.push_back(rec);
+    }
+}
+
+void PhysicsWorld::follow(Object& o, BodyRec* b, ColliderRec* c) {
+    auto& f = s_->follows[&o];
+    if (!f) f = std::make_unique<Follow>();
+    if (b) insertById(f->bodies, b);
+    if (c) insertById(f->colliders, c);
+    o.setFollower(f.get());
+}
+
+void PhysicsWorld::unfollow(Object& o, BodyRec* b, ColliderRec* c) {
+    auto it = s_->follows.find(&o);
+    if (it == s_->follows.end()) return;
+    Follow& f = *it->second;
+    if (b) f.bodies.erase(std::remove(f.bodies.begin(), f.bodies.end(), b), f.bodies.end());
+    if (c) f.colliders.erase(std::remove(f.colliders.begin(), f.colliders.end(), c), f.colliders.end());
+    if (!f.bodies.empty() || !f.colliders.empty()) return;
+    o.setFollower(nullptr);
+    s_->follows.erase(it);
+}
+
+void PhysicsWorld::takeMoved() {
+    for (Object* o : scene_->takeMoved()) {
+        auto* f = static_cast<Follow*>(o->follower());
+        if (!f) continue;
+        for (BodyRec* b : f->bodies) b->moved = true;
+        for (ColliderRec* c : f->colliders)
+            if (!c->pending) {
+                c->pending = true;
+                s_->pending.push_back(c);
+            }
+    }
+}
+
+bool PhysicsWorld::needsSync() const {
+    return s_->changed || s_->structureDirty || !s_->pending.empty() ||
+           scene_->followedChanges() != s_->syncedChanges || scene_->hierarchyChanges() != s_->seenHierarchy;
+}
 
 void PhysicsWorld::applyImpulse(RigidBody& rb, const glm::vec3& impulse) {
     auto* rec = static_cast<BodyRec*>(rb.handle);
@@ -278,6 +337,7 @@ void PhysicsWorld::applyImpulse(RigidBody& rb, const glm::vec3& impulse) {
 }
 
 void PhysicsWorld::releaseBody(BodyRec& b) {
+    ++s_->generation;
     if (b.body) s_->world.removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
@@ -285,8 +345,9 @@ void PhysicsWorld::releaseBody(BodyRec& b) {
 
 void PhysicsWorld::releaseStatic(ColliderRec& c) {
     if (!c.object3d) return;
+    ++s_->generation;
     s_->woken.erase(std::remove(s_->woken.begin(), s_->woken.end(), c.object3d.get()), s_->woken.end());
-    s_->world.removeRigidBody(c.object3d.get());
+    s_->world.removeCollisionObject(c.object3d.get());
     c.object3d.reset();
 }
 
@@ -378,22 +439,38 @@ void PhysicsWorld::wakeForOneStep(btCollisionObject* o) {
 void PhysicsWorld::buildStatic(ColliderRec& c) {
     releaseStatic(c);
     if (!prepareShape(c, false)) return;
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
-    info.m_friction = c.collider->friction;
-    info.m_restitution = c.collider->restitution;
-    c.object3d = std::make_unique<btRigidBody>(info);
-    btRigidBody& o = *c.object3d;
-    o.setWorldTransform(shapeFrame(*c.collider));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (c.trigger) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     c.owner.kind = c.trigger ? Kind::Trigger : Kind::Static;
     c.owner.layer = PhysicsSettings::layerIndex(c.object->layer());
     c.owner.collides = true;
-    o.setUserPointer(&c.owner);
-    s_->world.addRigidBody(&o);
-    wakeForOneStep(&o);  // so that bodies asleep inside a new trigger are found
+    if (c.trigger) {
+        // Fixed like scenery (its box is not recomputed every step; a moved trigger updates
+        // it in the sync) and never part of the solver.
+        auto g = std::make_unique<btGhostObject>();
+        g->setCollisionShape(c.shape.get());
+        g->setWorldTransform(shapeFrame(*c.collider));
+        g->setInterpolationWorldTransform(g->getWorldTransform());
+        g->setCollisionFlags(g->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             btCollisionObject::CF_STATIC_OBJECT);
+        g->setActivationState(ISLAND_SLEEPING);
+        g->setUserPointer(&c.owner);
+        s_->world.addCollisionObject(g.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        c.object3d = std::move(g);
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+        info.m_friction = c.collider->friction;
+        info.m_restitution = c.collider->restitution;
+        auto o = std::make_unique<btRigidBody>(info);
+        o->setWorldTransform(shapeFrame(*c.collider));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        o->setUserPointer(&c.owner);
+        s_->world.addRigidBody(o.get());
+        wakeForOneStep(o.get());
+        c.object3d = std::move(o);
+    }
     c.lastPos = c.object->worldPosition();
     c.lastRot = c.object->worldRotation();
+    c.placedSincePass = true;
 }
 
 void PhysicsWorld::buildBody(BodyRec& b) {
@@ -482,6 +559,43 @@ void PhysicsWorld::buildBody(BodyRec& b) {
     rb.pendingImpulse = glm::vec3(0.0f);
 }
 
+/// A body of one collider on its own object whose size, centre or material changed: the new
+/// shape goes into the same Bullet body, which keeps its velocity, activation and place in the
+/// world's order (a body built anew would go to the end of it). False when that cannot be done
+/// (the shape cannot be made, or the body is not of that kind any more): the caller builds it
+/// anew.
+bool PhysicsWorld::reshapeBody(BodyRec& b) {
+    if (!b.body || b.colliders.size() != 1 || b.parts.size() != 1 || b.parts[0] != b.colliders[0]) return false;
+    ColliderRec& c = *b.parts[0];
+    const Object& o = *b.object;
+    if (c.object != b.object || o.lossyScale() != b.builtScale || PhysicsSettings::layerIndex(o.layer()) != b.owner.layer)
+        return false;
+    if (!prepareShape(c, true)) return false;
+    btRigidBody& body = *b.body;
+    c.inBody = btTransform(btQuaternion::getIdentity(), bt(c.collider->center * o.lossyScale()));
+    c.childIndex = -1;
+    b.offset = c.inBody;
+    b.hasOffset = !isIdentity(b.offset);
+    b.smallestHalfExtent = c.smallestHalfExtent;
+    // Contacts are kept in the body's frame, which the new shape's centre moves, and each pair's
+    // collision algorithm was chosen for the old shape: they go (only with a real change).
+    s_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &s_->dispatcher);
+    body.setCollisionShape(c.shape.get());
+    body.setFriction(c.collider->friction);
+    body.setRestitution(c.collider->restitution);
+    btTransform t = placementOf(o);
+    if (b.hasOffset) t = t * b.offset;
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);  // as a new body would be: no velocity from the change
+    s_->world.updateSingleAabb(&body);
+    body.activate(true);
+    b.applied.mass = -1;  // mass, inertia and the continuous-collision sizes follow the new shape
+    b.lastPos = o.worldPosition();
+    b.lastRot = o.worldRotation();
+    ++s_->generation;
+    return true;
+}
+
 // --- sync ---------------------------------------------------------------------------------
 
 namespace {
@@ -520,43 +634,65 @@ void applySettings(BodyRec& b, const BodySettings& s) {
 
 }  // namespace
 
+namespace {
+/// Whether collider `c`, part of body `b`, no longer matches the shape `b` was built with: its
+/// sizes changed, or it sits on a child object that moved relative to the body.
+bool partChanged(const BodyRec& b, const ColliderRec& c, bool fields) {
+    const Object& o = *b.object;
+    // Only a marked collider can have new sizes (fields are read on markDirty); a moved one can
+    // have a new scale.
+    if ((fields || c.marked) ? !c.params.same(*c.collider, c.object->lossyScale()) : c.params.scale != c.object->lossyScale())
+        return true;
+    if (c.object == b.object || !c.shape) return false;
+    glm::quat inv = glm::inverse(o.worldRotation());
+    glm::quat relRot = inv * c.object->worldRotation();
+    glm::vec3 relPos = inv * (c.object->worldPosition() - o.worldPosition()) +
+                       relRot * (c.collider->center * c.object->lossyScale());
+    btTransform now(bt(relRot), bt(relPos));
+    return !(now.getOrigin() - c.inBody.getOrigin()).fuzzyZero() ||
+           std::abs(std::abs(now.getRotation().dot(c.inBody.getRotation())) - 1.0f) > 1e-6f;
+}
+}  // namespace
+
 void PhysicsWorld::syncBodies(bool full) {
+    // Parts that moved or were marked reshape their body: a body of one collider on its own
+    // object keeps its Bullet body and gets the new shape; any other is built anew.
+    for (ColliderRec* c : s_->pending) {
+        if (!c->alive || !c->body || c->body->needsBuild) continue;
+        BodyRec& b = *c->body;
+        if (!partChanged(b, *c, false)) continue;
+        if (c->object == b.object && b.colliders.size() == 1 && b.parts.size() == 1 && b.parts[0] == c)
+            b.needsReshape = true;
+        else
+            b.needsBuild = true;
+    }
     for (auto& up : s_->bodies) {
         BodyRec& b = *up;
         if (!b.alive) continue;
         const Object& o = *b.object;
-        if (full && !b.needsBuild) {
+        const bool moved = b.moved || full;
+        b.moved = false;
+        if (moved && !b.needsBuild) {
             if (o.lossyScale() != b.builtScale) b.needsBuild = true;
-            for (ColliderRec* c : b.colliders) {
-                if (b.needsBuild) break;
-                if (!c->params.same(*c->collider, c->object->lossyScale())) b.needsBuild = true;
-                // A collider on a child object that moved relative to the body reshapes it.
-                else if (c->object != b.object && c->shape) {
-                    glm::quat inv = glm::inverse(o.worldRotation());
-                    glm::quat relRot = inv * c->object->worldRotation();
-                    glm::vec3 relPos = inv * (c->object->worldPosition() - o.worldPosition()) +
-                                       relRot * (c->collider->center * c->object->lossyScale());
-                    btTransform now(bt(relRot), bt(relPos));
-                    if (!(now.getOrigin() - c->inBody.getOrigin()).fuzzyZero() ||
-                        std::abs(std::abs(now.getRotation().dot(c->inBody.getRotation())) - 1.0f) > 1e-6f)
-                        b.needsBuild = true;
+            if (full)
+                for (ColliderRec* c : b.colliders) {
+                    if (b.needsBuild) break;
+                    if (partChanged(b, *c, true)) b.needsBuild = true;
                 }
-            }
             if (PhysicsSettings::layerIndex(o.layer()) != b.owner.layer) b.needsBuild = true;
         }
-        if (b.needsBuild) {
-            buildBody(b);
-        }
+        if (b.needsBuild || (b.needsReshape && !reshapeBody(b))) buildBody(b);
+        b.needsReshape = false;
         if (!b.body) continue;
-        if (full) {
-            const BodySettings s = BodySettings::of(*b.rb, s_->gravity);
-            if (s.isKinematic != b.applied.isKinematic || s.detectCollisions != b.applied.detectCollisions) {
-                buildBody(b);
-                applySettings(b, s);
-            } else if (!(s == b.applied)) {
-                applySettings(b, s);
-            }
+        // The switches are plain fields that code writes at any time: looked at in every sync.
+        const BodySettings s = BodySettings::of(*b.rb, s_->gravity);
+        if (s.isKinematic != b.applied.isKinematic || s.detectCollisions != b.applied.detectCollisions) {
+            buildBody(b);
+            applySettings(b, s);
+        } else if (!(s == b.applied)) {
+            applySettings(b, s);
         }
+        if (!moved) continue;
         const glm::vec3 p = o.worldPosition();
         const glm::quat r = o.worldRotation();
         if (p == b.lastPos && r == b.lastRot) continue;
@@ -572,58 +708,71 @@ void PhysicsWorld::syncBodies(bool full) {
     }
 }
 
-void PhysicsWorld::syncStatics(bool full) {
-    for (auto& up : s_->colliders) {
-        ColliderRec& c = *up;
-        if (!c.alive || c.body) continue;
-        if (full && !c.needsBuild && !c.params.same(*c.collider, c.object->lossyScale())) c.needsBuild = true;
-        if (full && !c.needsBuild && c.object3d && PhysicsSettings::layerIndex(c.object->layer()) != c.owner.layer)
-            c.needsBuild = true;
-        if (c.needsBuild) {
-            buildStatic(c);
-            continue;
-        }
-        if (!c.object3d) continue;
-        const glm::vec3 p = c.object->worldPosition();
-        const glm::quat r = c.object->worldRotation();
-        if (p == c.lastPos && r == c.lastRot) continue;
-        c.object3d->setWorldTransform(shapeFrame(*c.collider));
-        c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
-        s_->world.updateSingleAabb(c.object3d.get());
-        wakeForOneStep(c.object3d.get());
-        c.lastPos = p;
-        c.lastRot = r;
+void PhysicsWorld::syncStatic(ColliderRec& c, bool full) {
+    if (!c.needsBuild && ((full || c.marked) ? !c.params.same(*c.collider, c.object->lossyScale())
+                                           : c.params.scale != c.object->lossyScale()))
+        c.needsBuild = true;
+    if (!c.needsBuild && c.object3d && PhysicsSettings::layerIndex(c.object->layer()) != c.owner.layer)
+        c.needsBuild = true;
+    if (c.needsBuild) {
+        buildStatic(c);
+        return;
     }
+    if (!c.object3d) return;
+    const glm::vec3 p = c.object->worldPosition();
+    const glm::quat r = c.object->worldRotation();
+    if (p == c.lastPos && r == c.lastRot) return;
+    c.object3d->setWorldTransform(shapeFrame(*c.collider));
+    c.object3d->setInterpolationWorldTransform(c.object3d->getWorldTransform());
+    s_->world.updateSingleAabb(c.object3d.get());
+    if (!c.trigger) wakeForOneStep(c.object3d.get());
+    c.placedSincePass = true;
+    c.lastPos = p;
+    c.lastRot = r;
+}
+
+void PhysicsWorld::syncStatics(bool full) {
+    auto& pending = s_->pending;
+    if (full) {
+        for (auto& up : s_->colliders)
+            if (up->alive && !up->body) syncStatic(*up, true);
+    } else {
+        // In creation order, as a full pass would take them, so that runs repeat exactly.
+        std::sort(pending.begin(), pending.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+        for (ColliderRec* c : pending)
+            if (c->alive && !c->body) syncStatic(*c, false);
+    }
+    for (ColliderRec* c : pending) c->pending = c->marked = false;
+    pending.clear();
 }
 
 void PhysicsWorld::sync() {
+    ++s_->generation;
     compact();
     if (physicsSettings().gravity != s_->gravity) {
         s_->gravity = physicsSettings().gravity;
         s_->world.setGravity(bt(s_->gravity));
     }
     s_->world.getSolverInfo().m_numIterations = physicsSettings().solverIterations;
+    takeMoved();
     // Re-parenting can change which body a collider belongs to, and a trigger flag which
     // kind of thing it is.
-    if (!s_->structureDirty) {
-        for (auto& c : s_->colliders)
-            if (c->alive && (c->object->parent() != c->parentSeen || c->collider->isTrigger != c->trigger)) {
+    if (scene_->hierarchyChanges() != s_->seenHierarchy) {
+        s_->seenHierarchy = scene_->hierarchyChanges();
+        s_->structureDirty = true;
+    }
+    if (!s_->structureDirty)
+        for (ColliderRec* c : s_->pending)
+            if (c->alive && c->collider->isTrigger != c->trigger) {
                 s_->structureDirty = true;
                 break;
             }
-    }
-    if (!s_->structureDirty) {
-        for (auto& b : s_->bodies)
-            if (b->alive && b->object->parent() != b->parentSeen) {
-                s_->structureDirty = true;
-                break;
-            }
-    }
-    if (s_->structureDirty) rebuildStructure();
-    syncBodies(true);
-    syncStatics(true);
+    const bool full = s_->structureDirty;
+    if (full) rebuildStructure();
+    syncBodies(full);
+    syncStatics(full);
     s_->changed = false;
-    s_->syncedEpoch = scene_->placementEpoch();
+    s_->syncedChanges = scene_->followedChanges();
 }
 
 void PhysicsWorld::writeBack() {
@@ -635,8 +784,7 @@ void PhysicsWorld::writeBack() {
             btTransform t = b.body->getWorldTransform();
             if (b.hasOffset) t = t * b.offset.inverse();
             Object& o = *b.object;
-            o.setWorldRotation(gl(t.getRotation()));
-            o.setWorldPosition(gl(t.getOrigin()));
+            o.setWorldPlacement(gl(t.getOrigin()), gl(t.getRotation()));
             b.lastPos = o.worldPosition();
             b.lastRot = o.worldRotation();
         }
@@ -657,13 +805,15 @@ void PhysicsWorld::step(float dt) {
         }
         rb.pendingForce = glm::vec3(0.0f);
     }
-    std::vector<btCollisionObject*> woken;
+    auto& woken = s_->wokenStepping;
     woken.swap(s_->woken);
+    ++s_->generation;
     s_->world.stepSimulation(dt, 0);
     for (btCollisionObject* o : woken) o->setActivationState(ISLAND_SLEEPING);
+    woken.clear();
     ++steps_;
     writeBack();
-    s_->syncedEpoch = scene_->placementEpoch();
+    s_->syncedChanges = scene_->followedChanges();  // the bodies' own moves need no sync before the next step
     updateTriggers();
 }
 

@@ -6,7 +6,9 @@
 //   1. sync: colliders and bodies added, enabled, disabled, resized or re-parented since the
 //      last step are built; placements that code changed (setWorldPosition, re-parenting, a
 //      moving parent, animation) move their bodies, keeping velocity; switches written on a
-//      RigidBody are applied;
+//      RigidBody are applied. Only what changed is looked at: the scene lists the objects
+//      with records that moved (Scene::takeMoved), markDirty lists a collider; a collider
+//      that neither moved nor changed costs nothing;
 //   2. pending forces are applied;
 //   3. Bullet steps once by dt (one substep);
 //   4. every dynamic body that was awake writes its world placement back to its object;
@@ -14,7 +16,8 @@
 //      with margins, not bounding boxes) with the previous step's, then leaves and enters are
 //      dispatched, trigger by trigger in creation order, leaves first, colliders in creation
 //      order. Gameplay never runs inside a Bullet callback.
-// Queries sync first too, but only when something moved or changed since the last sync.
+// Queries sync first too, but only when something the world follows moved or changed since
+// the last sync.
 #pragma once
 
 #include <cstdint>
@@ -81,9 +84,15 @@ private:
     void compact();
     void rebuildStructure();
     void buildBody(physics_detail::BodyRec& b);
+    bool reshapeBody(physics_detail::BodyRec& b);
     void buildStatic(physics_detail::ColliderRec& c);
+    void follow(Object& o, physics_detail::BodyRec* b, physics_detail::ColliderRec* c);
+    void unfollow(Object& o, physics_detail::BodyRec* b, physics_detail::ColliderRec* c);
+    void takeMoved();
     void syncBodies(bool full);
     void syncStatics(bool full);
+    void syncStatic(physics_detail::ColliderRec& c, bool full);
+    bool needsSync() const;
     void writeBack();
     void updateTriggers();
     void dispatchLeaves(physics_detail::ColliderRec& gone);

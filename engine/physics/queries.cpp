@@ -1,6 +1,8 @@
 // Ray and sphere casts, and sweeps of a body's own shape. All sync the world first (cheaply: only when something moved or
 // changed since the last sync), then filter Bullet's candidates by layer mask, trigger
-// setting and the detect-collisions switch. An unlimited ray ends where the world's bounds
+// setting and the detect-collisions switch. The last ray and the last sphere cast are kept
+// with their answers until the world changes: the same query again gets the same answer
+// without Bullet (the character probes its headroom twice in one step). An unlimited ray ends where the world's bounds
 // end, so its precision is that of the level, not of an arbitrary far point.
 #include <cmath>
 #include <utility>
@@ -24,11 +26,44 @@ bool accepts(const btCollisionObject* o, std::uint32_t mask, bool hitTriggers) {
     return (mask >> ow->layer) & 1u;
 }
 
+/// Whether a sphere at `centre` of `radius` (0: a point) overlaps `o`, margins included,
+/// worked out exactly for a sphere, a capsule or a box, by far the most common shapes here:
+/// 1 or 0, or -1 for any other shape.
+int sphereMeets(const btVector3& centre, btScalar radius, const btCollisionObject& o) {
+    const btCollisionShape& s = *o.getCollisionShape();
+    if (!(s.getLocalScaling() == btVector3(1, 1, 1))) return -1;
+    const btVector3 p = o.getWorldTransform().invXform(centre);  // the centre in the shape's frame
+    switch (s.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar reach = radius + static_cast<const btSphereShape&>(s).getRadius();
+            return p.length2() < reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& k = static_cast<const btCapsuleShape&>(s);
+            btVector3 q(0, 0, 0);  // the nearest point of the capsule's axis segment
+            q[k.getUpAxis()] = btClamped(p[k.getUpAxis()], -k.getHalfHeight(), k.getHalfHeight());
+            const btScalar reach = radius + k.getRadius();
+            return (p - q).length2() < reach * reach;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
+            const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+            if (radius == 0) return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
+            return (p - q).length2() < radius * radius;
+        }
+        default: return -1;
+    }
+}
+
+// A ray from inside a convex shape does not hit it; for the common shapes that is known
+// before Bullet casts the ray against it (the character's ground ray starts in its capsule).
 struct RayResult : btCollisionWorld::ClosestRayResultCallback {
     RayResult(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), hitTriggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!accepts(o, mask, hitTriggers)) return false;
+        return sphereMeets(m_rayFromWorld, 0, *o) != 1;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -54,16 +89,26 @@ bool overlapsAtStart(btCollisionWorld& w, btCollisionObject& probe, const btColl
 }
 
 // Bullet reports a sweep that starts inside an object as a hit at distance 0; such objects
-// (the caster's own capsule, typically) are skipped instead.
+// (the caster's own capsule, typically) are skipped instead. An object with one convex shape
+// is tested before Bullet sweeps the sphere against it (the sweep is what costs); a compound
+// or a triangle mesh is tested when it is hit.
 struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     SweepResult(btCollisionWorld& w, btCollisionObject& p, const btVector3& from, const btVector3& to,
                 std::uint32_t m, bool t)
         : ClosestConvexResultCallback(from, to), world(w), probe(p), mask(m), hitTriggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return accepts(static_cast<const btCollisionObject*>(p->m_clientObject), mask, hitTriggers);
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!accepts(o, mask, hitTriggers)) return false;
+        if (!o->getCollisionShape()->isConvex()) return true;
+        const auto& sphere = static_cast<const btSphereShape&>(*probe.getCollisionShape());
+        const int inside = sphereMeets(probe.getWorldTransform().getOrigin(), sphere.getRadius(), *o);
+        if (inside >= 0) return !inside;
+        return !convexOverlap(sphere, probe.getWorldTransform(), static_cast<const btConvexShape&>(*o->getCollisionShape()),
+                              o->getWorldTransform());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (overlapsAtStart(world, probe, r.m_hitCollisionObject)) return m_closestHitFraction;
+        if (!r.m_hitCollisionObject->getCollisionShape()->isConvex() && overlapsAtStart(world, probe, r.m_hitCollisionObject))
+            return m_closestHitFraction;
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
@@ -106,14 +151,23 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            std::uint32_t layerMask, QueryTriggers triggers) {
     const glm::vec3 dir = safeNormalize(direction);
     if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0) return false;
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
+    const bool withTriggers = hitsTriggers(triggers);
+    QueryMemo& memo = s_->lastRay;
+    if (memo.same(s_->generation, origin, dir, 0, maxDistance, layerMask, withTriggers)) {
+        if (memo.found) hit = memo.hit;
+        return memo.found;
+    }
     const float len = reachOf(s_->world, origin, maxDistance);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);
-    RayResult r(from, to, layerMask, hitsTriggers(triggers));
+    RayResult r(from, to, layerMask, withTriggers);
     s_->world.rayTest(from, to, r);
-    if (!r.hasHit()) return false;
-    return report(colliderOf(r.m_collisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
-                  r.m_closestHitFraction * len, hit);
+    RaycastHit found;
+    const bool any = r.hasHit() && report(colliderOf(r.m_collisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                                          r.m_closestHitFraction * len, found);
+    memo = QueryMemo{s_->generation, origin, dir, 0, maxDistance, layerMask, withTriggers, any, found};
+    if (any) hit = found;
+    return any;
 }
 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
@@ -122,7 +176,13 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0 ||
         !std::isfinite(radius) || radius <= 0)
         return false;
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
+    const bool withTriggers = hitsTriggers(triggers);
+    QueryMemo& memo = s_->lastSweep;
+    if (memo.same(s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers)) {
+        if (memo.found) hit = memo.hit;
+        return memo.found;
+    }
     const float len = reachOf(s_->world, origin, maxDistance);
     btSphereShape sphere(radius);
     const btVector3 from = bt(origin), to = bt(origin + dir * len);
@@ -130,11 +190,14 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(a);
-    SweepResult r(s_->world, probe, from, to, layerMask, hitsTriggers(triggers));
+    SweepResult r(s_->world, probe, from, to, layerMask, withTriggers);
     s_->world.convexSweepTest(&sphere, a, b, r);
-    if (!r.hasHit()) return false;
-    return report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
-                  r.m_closestHitFraction * len, hit);
+    RaycastHit found;
+    const bool any = r.hasHit() && report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld,
+                                          r.m_hitNormalWorld, r.m_closestHitFraction * len, found);
+    memo = QueryMemo{s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers, any, found};
+    if (any) hit = found;
+    return any;
 }
 
 // Only static colliders and kinematic bodies stop a body sweep: the solid level geometry.

@@ -1,12 +1,16 @@
-// The trigger pass, after every step. Bullet has already tested every pair the filter lets
-// through (a trigger has no contact response, so nothing pushes it); a collider is inside a
-// trigger when their contact manifold holds a point of negative distance: the shapes,
-// margins included, really overlap. A pair of sleeping bodies keeps its last manifold, so a
-// shape that fell asleep on a pad stays inside it.
+// The trigger pass, after every step. A trigger is a ghost object: the broadphase keeps its
+// list of candidates (bodies whose bounding boxes met its own, as the pair filter allows), and
+// the solver never sees it. Each candidate whose box still meets the trigger's is confirmed
+// here by a GJK overlap test of the shapes, margins included; a compound body is tested part
+// by part. No penetration depth is computed. A body asleep in a trigger that has not moved
+// since the last pass keeps the answer it had then (the test would give it again), so a shape
+// at rest on a pad costs nothing per step and stays inside.
 //
 // Events are computed first, against each trigger's previous occupants, and dispatched after,
 // one by one; a trigger's occupants change as its events are delivered, so a collider that
 // an enter handler disables is neither entered afterwards nor left twice.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 
 #include "engine/core/object.h"
@@ -15,76 +19,114 @@
 
 namespace engine {
 
+namespace physics_detail {
+
+bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    // GJK on the shapes without their margins, then the distance against the sum of the margins.
+    // Cores found inside each other, or GJK failing (which it does when they just touch),
+    // count as overlapping.
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+    return r.distance < a.getMargin() + b.getMargin();
+}
+
+}  // namespace physics_detail
+
 using namespace physics_detail;
 
 namespace {
+
 bool byId(const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; }
+
+/// A trigger shape that is not convex (a static triangle mesh): Bullet's own pair test, taking
+/// the parts whose contact points have a negative distance.
+struct ContactParts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other = nullptr;
+    std::vector<ColliderRec*>* out = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper*, int, int indexB) override {
+        if (cp.getDistance() >= 0) return 0;
+        ColliderRec* c = colliderRecOf(other, a->getCollisionObject() == other ? indexA : indexB);
+        if (c && c->alive && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return 0;
+    }
+};
+
 }  // namespace
 
 void PhysicsWorld::updateTriggers() {
-    auto& overlaps = s_->overlaps;
-    overlaps.clear();
-    btDispatcher& d = s_->dispatcher;
-    const int n = d.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const Owner* a = ownerOf(m->getBody0());
-        const Owner* b = ownerOf(m->getBody1());
-        if (!a || !b) continue;
-        const bool triggerFirst = a->kind == Kind::Trigger;
-        if (!triggerFirst && b->kind != Kind::Trigger) continue;
-        ColliderRec* trigger = triggerFirst ? a->collider : b->collider;
-        const btCollisionObject* other = triggerFirst ? m->getBody1() : m->getBody0();
-        const Owner* ow = triggerFirst ? b : a;
-        const bool compound = ow->body && ow->body->parts.size() > 1;
-        for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() >= 0) continue;
-            ColliderRec* c = colliderRecOf(other, triggerFirst ? pt.m_index1 : pt.m_index0);
-            if (c && c->alive) overlaps.emplace_back(trigger, c);
-            if (!compound) break;
-        }
-    }
-    std::sort(overlaps.begin(), overlaps.end(), [](const auto& x, const auto& y) {
-        return x.first->id != y.first->id ? x.first->id < y.first->id : x.second->id < y.second->id;
-    });
-    overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
-
     auto& events = s_->events;
     events.clear();
-    std::size_t at = 0;
-    std::vector<ColliderRec*> now;
+    auto& now = s_->inside;
     for (ColliderRec* t : s_->triggers) {
         if (!t->alive) continue;
         now.clear();
-        while (at < overlaps.size() && overlaps[at].first->id < t->id) ++at;
-        while (at < overlaps.size() && overlaps[at].first == t) now.push_back(overlaps[at++].second);
+        if (auto* g = btGhostObject::upcast(t->object3d.get())) {
+            const btBroadphaseProxy* gp = g->getBroadphaseHandle();
+            const btCollisionShape* ts = g->getCollisionShape();
+            const bool convex = ts->isConvex();
+            for (int k = 0; k < g->getNumOverlappingObjects(); ++k) {
+                const btCollisionObject* o = g->getOverlappingObject(k);
+                const BodyRec* b = ownerOf(o) ? ownerOf(o)->body : nullptr;
+                if (!b || !b->alive || b->parts.empty()) continue;
+                const btBroadphaseProxy* op = o->getBroadphaseHandle();
+                if (!TestAabbAgainstAabb2(gp->m_aabbMin, gp->m_aabbMax, op->m_aabbMin, op->m_aabbMax)) continue;
+                if (!convex) {
+                    ContactParts r;
+                    r.other = o;
+                    r.out = &now;
+                    s_->world.contactPairTest(g, const_cast<btCollisionObject*>(o), r);
+                    continue;
+                }
+                const auto& tc = static_cast<const btConvexShape&>(*ts);
+                // A sleeping body in a trigger that stayed put is where it was at the last pass:
+                // it keeps the answer it had then.
+                const bool still = !t->placedSincePass && o->getActivationState() == ISLAND_SLEEPING;
+                auto wasInside = [&](ColliderRec* c) { return std::binary_search(t->occupants.begin(), t->occupants.end(), c, byId); };
+                if (b->parts.size() == 1) {
+                    ColliderRec* part = b->parts[0];
+                    const btCollisionShape* os = o->getCollisionShape();
+                    if (!part->alive || !os->isConvex()) continue;
+                    if (still ? wasInside(part)
+                              : convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*os),
+                                              o->getWorldTransform()))
+                        now.push_back(part);
+                    continue;
+                }
+                // A compound: child i is part i.
+                const btCompoundShape& cs = *b->compound;
+                for (int i = 0; i < cs.getNumChildShapes() && static_cast<std::size_t>(i) < b->parts.size(); ++i) {
+                    ColliderRec* part = b->parts[static_cast<std::size_t>(i)];
+                    const btCollisionShape* child = cs.getChildShape(i);
+                    if (!child->isConvex() || !part->alive) continue;
+                    if (still ? wasInside(part)
+                              : convexOverlap(tc, g->getWorldTransform(), static_cast<const btConvexShape&>(*child),
+                                              o->getWorldTransform() * cs.getChildTransform(i)))
+                        now.push_back(part);
+                }
+            }
+            t->placedSincePass = false;
+            std::sort(now.begin(), now.end(), byId);
+        }
         const auto& before = t->occupants;
         if (now == before) continue;
-        std::size_t i = 0, j = 0;
-        std::size_t firstEnter = events.size();
-        // Leaves first, then enters, each in collider creation order.
-        while (i < before.size() || j < now.size()) {
-            if (j == now.size() || (i < before.size() && before[i]->id < now[j]->id)) {
-                events.push_back({t, before[i++], false});
-            } else if (i == before.size() || now[j]->id < before[i]->id) {
-                events.push_back({t, now[j++], true});
-            } else {
-                ++i;
-                ++j;
-            }
+        // Leaves first, then enters, each in collider creation order (both lists are by id).
+        for (std::size_t i = 0, j = 0; i < before.size(); ++i) {
+            while (j < now.size() && now[j]->id < before[i]->id) ++j;
+            if (j == now.size() || now[j] != before[i]) events.push_back({t, before[i], false});
         }
-        std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(firstEnter), events.end(),
-                              [](const TriggerEvent& e) { return !e.enter; });
+        for (std::size_t i = 0, j = 0; j < now.size(); ++j) {
+            while (i < before.size() && before[i]->id < now[j]->id) ++i;
+            if (i == before.size() || before[i] != now[j]) events.push_back({t, now[j], true});
+        }
     }
     if (events.empty()) return;
 
     // Handlers may disable colliders or query the world; records stay until this loop ends.
+    // Nothing a handler does adds events, so the list is walked in place (by index all the same).
     ++s_->dispatching;
-    const std::vector<TriggerEvent> batch = events;
-    for (const TriggerEvent& e : batch) {
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const TriggerEvent e = events[k];
         if (!e.trigger->alive || !e.other->alive) continue;
         auto& occ = e.trigger->occupants;
         auto it = std::lower_bound(occ.begin(), occ.end(), e.other, byId);

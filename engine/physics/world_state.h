@@ -12,14 +12,18 @@
 //     of its children; the body's shape is that collider's shape (one collider) or a
 //     compound of them;
 //   - static: a non-trigger collider without a body, its own fixed Bullet object;
-//   - trigger: always its own object without contact response, placed where its object is.
+//   - trigger: always its own ghost object (no contact response, no contact points: the
+//     solver never sees it), placed where its object is; the broadphase keeps its list of
+//     candidate bodies and the trigger pass confirms each with a GJK overlap test.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -37,6 +41,13 @@ namespace engine::physics_detail {
 
 struct BodyRec;
 struct ColliderRec;
+
+/// What the world keeps of one scene object that has records: the object's follower data
+/// (Object::setFollower), so that a moved object leads straight to its records.
+struct Follow {
+    std::vector<BodyRec*> bodies;
+    std::vector<ColliderRec*> colliders;
+};
 
 enum class Kind : std::uint8_t { Static, Trigger, Kinematic, Dynamic };
 
@@ -82,6 +93,8 @@ struct ColliderRec {
     bool alive = true;
     bool needsBuild = true;
     bool reportedError = false;
+    bool pending = false;  ///< on the list of colliders to look at in the next sync
+    bool marked = false;   ///< markDirty since the last sync: its fields are compared, not only its scale
     Object* parentSeen = nullptr;
 
     ColliderParams params;
@@ -94,12 +107,13 @@ struct ColliderRec {
     int childIndex = -1;      ///< index in the body's compound, or -1
     btTransform inBody;       ///< shape frame in the body object's frame (part of a body)
 
-    std::unique_ptr<btRigidBody> object3d;  ///< own Bullet object (static or trigger)
+    std::unique_ptr<btCollisionObject> object3d;  ///< own Bullet object: a fixed body, or a trigger's ghost
     Owner owner;
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1, 0, 0, 0};
 
     std::vector<ColliderRec*> occupants;  ///< trigger: colliders inside, by id
+    bool placedSincePass = true;          ///< trigger: built or moved since its last trigger pass
 };
 
 struct BodyRec {
@@ -124,6 +138,8 @@ struct BodyRec {
     glm::vec3 builtScale{1.0f};
     float smallestHalfExtent = 0.0f;
     bool awake = false;  ///< awake after the last step
+    bool moved = false;  ///< its object moved since the last sync
+    bool needsReshape = false;  ///< its one collider changed size or material: new shape, same body
 };
 
 inline btVector3 bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -132,6 +148,10 @@ inline glm::vec3 gl(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z());
 inline glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 inline const Owner* ownerOf(const btCollisionObject* o) { return static_cast<const Owner*>(o->getUserPointer()); }
+
+/// Whether two convex shapes overlap, margins included (a GJK distance test; no penetration
+/// depth is computed). The trigger pass and the sphere cast's start test use it.
+bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 
 /// The collider a contact or query result names on `o`: for a compound body, the child's.
 Collider* colliderOf(const btCollisionObject* o, int childIndex);
@@ -150,16 +170,41 @@ struct PairFilter : btOverlapFilterCallback {
 /// static scenery or the body they ride on; two non-dynamic bodies never touch; then the layer table.
 bool pairAllowed(const Owner& a, const Owner& b);
 
+/// Pairs with a trigger get no contact points (no penetration depth is ever computed for
+/// them); the trigger pass tests them itself.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 struct TriggerEvent {
     ColliderRec* trigger;
     ColliderRec* other;
     bool enter;
 };
 
+/// The last query of one kind and its answer, kept while the world stays as it was: a query
+/// repeated with the same arguments (the character's two headroom probes of one step) is
+/// answered without asking Bullet again.
+struct QueryMemo {
+    std::uint64_t generation = 0;  ///< 0: nothing kept
+    glm::vec3 origin{0.0f}, direction{0.0f};
+    float radius = 0, maxDistance = 0;
+    std::uint32_t mask = 0;
+    bool hitTriggers = false;
+    bool found = false;
+    RaycastHit hit;
+    bool same(std::uint64_t g, const glm::vec3& o, const glm::vec3& d, float r, float len, std::uint32_t m, bool t) const {
+        return generation == g && origin == o && direction == d && radius == r && maxDistance == len && mask == m &&
+               hitTriggers == t;
+    }
+};
+
 struct State {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;  ///< keeps each trigger's candidate list
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
@@ -170,15 +215,24 @@ struct State {
     std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< by id
     std::vector<ColliderRec*> triggers;                   ///< alive triggers, by id
     std::vector<btCollisionObject*> woken;                ///< statics awake for the next step
+    std::vector<btCollisionObject*> wokenStepping;        ///< the same during the step
     std::uint64_t nextId = 1;
     bool structureDirty = true;
     bool changed = true;  ///< something a query must see was changed since the last sync
     bool anyDead = false;
     int dispatching = 0;
-    std::uint64_t syncedEpoch = ~std::uint64_t(0);
+    std::uint64_t syncedChanges = ~std::uint64_t(0);    ///< the scene's followedChanges() as last synced
+    std::uint64_t seenHierarchy = ~std::uint64_t(0);    ///< the scene's hierarchyChanges() as last seen
+    std::unordered_map<const Object*, std::unique_ptr<Follow>> follows;
+    std::vector<ColliderRec*> pending;  ///< colliders to look at in the next sync (moved or marked)
+    /// Grows whenever what a query could see may have changed (every sync and step, every
+    /// Bullet object removed); the memos below hold for one value of it.
+    std::uint64_t generation = 1;
+    QueryMemo lastRay, lastSweep;
     glm::vec3 gravity{0.0f};
 
-    std::vector<std::pair<ColliderRec*, ColliderRec*>> overlaps;  ///< scratch of the trigger pass
+    // Scratch of the trigger pass, kept so that a step allocates nothing once they have grown.
+    std::vector<ColliderRec*> inside;
     std::vector<TriggerEvent> events;
 };
 

@@ -79,3 +79,50 @@ TEST(AnimatorParameters, DampedFloatApproachesWithoutOvershootAndZeroDampTimeSet
 
 }  // namespace
 }  // namespace animtest
+
+namespace animtest {
+namespace {
+
+class ParameterIds : public AnimFixture {};
+
+// Through an id a parameter behaves as through its name, across a change of controller and
+// with one id shared by two Animators.
+TEST_F(ParameterIds, ActAsTheNameAcrossBindingsAndAnimators) {
+    const engine::AnimatorParamId speed{"speed", engine::ParamType::Float};
+    const engine::AnimatorParamId gone{"gone", engine::ParamType::Bool};
+    const engine::AnimatorParamId speedAsBool{"speed", engine::ParamType::Bool};
+
+    Animator& a = make("A").add<Animator>();
+    a.setFloat(speed, 2.0f);  // without a controller: made on first use, like a name
+    a.setBool(gone, true);
+    EXPECT_FLOAT_EQ(a.getFloat("speed"), 2.0f);
+    EXPECT_TRUE(a.getBool(gone));
+
+    // A controller whose parameters sit elsewhere and lack "gone": the ids follow it.
+    a.controller = writeController("ids", R"({
+      "parameters": [ { "name": "open", "type": "bool" }, { "name": "speed", "type": "float" } ],
+      "layers": [ { "states": [ { "name": "S" } ] } ] })");
+    a.rebind();
+    ASSERT_TRUE(a.hasController());
+    a.setFloat(speed, 1.0f, 0.0f, 0.02f);
+    EXPECT_FLOAT_EQ(a.getFloat("speed"), 1.0f);
+    EXPECT_FLOAT_EQ(a.getFloat(speed), 1.0f);
+    a.setBool(gone, true);
+    a.setBool(speedAsBool, true);
+    a.setTrigger(speed);
+    EXPECT_FALSE(a.hasParameter("gone"));
+    EXPECT_FALSE(a.getBool(gone));
+    EXPECT_FLOAT_EQ(a.getFloat("speed"), 1.0f);
+    EXPECT_FALSE(a.getBool("open"));
+
+    // The same id on a second Animator sets that one's parameter only.
+    Animator& b = make("B").add<Animator>();
+    b.setFloat(speed, 5.0f);
+    a.setFloat(speed, 3.0f);
+    EXPECT_FLOAT_EQ(b.getFloat("speed"), 5.0f);
+    EXPECT_FLOAT_EQ(a.getFloat("speed"), 3.0f);
+    EXPECT_EQ(errors(), 0);
+}
+
+}  // namespace
+}  // namespace animtest

@@ -1,5 +1,7 @@
 #include "tests/physics/physics_fixture.h"
 
+#include <btBulletDynamicsCommon.h>
+
 using namespace engine;
 using phystest::PhysicsTest;
 
@@ -124,6 +126,44 @@ TEST_F(PhysicsTest, CapsuleSizeChangedAtRunTimeChangesCollisions) {
     cap.setCenter({0, 0.9f, 0});
     steps(60);
     EXPECT_NEAR(o.worldPosition().y, -0.4f, 0.02f);
+}
+
+// Setting a size the capsule already has changes nothing; a real change gives the same Bullet
+// body the new shape (it keeps its place in the world and its velocity) instead of a new body.
+TEST_F(PhysicsTest, CapsuleResizedInPlaceAndOnlyWhenTheSizeChanges) {
+    floor();
+    auto& o = make("character", {0, 0, 0});
+    auto& cap = o.add<CapsuleCollider>();
+    cap.center = {0, 1, 0};
+    auto& rb = o.add<RigidBody>();
+    rb.freezeRotation(true, true, true);
+    rb.neverSleep = true;
+    box("crate", {3, 0.5f, 0});
+    steps(20);
+    auto objects = [&] {
+        std::vector<const btCollisionObject*> v;
+        const auto& a = scene->system<PhysicsWorld>().bullet().getCollisionObjectArray();
+        for (int i = 0; i < a.size(); ++i) v.push_back(a[i]);
+        return v;
+    };
+    const auto before = objects();
+    const auto version = cap.version;
+    for (int i = 0; i < 10; ++i) {
+        cap.setHeight(cap.height);
+        cap.setCenter(cap.center);
+        steps(1);
+    }
+    EXPECT_EQ(cap.version, version);
+
+    rb.setVelocity({1, 0, 0});
+    cap.setHeight(1.0f);
+    cap.setCenter({0, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(objects(), before);
+    EXPECT_NEAR(rb.velocity().x, 1.0f, 0.1f);
+    RaycastHit hit;
+    EXPECT_FALSE(raycast(*scene, o.worldPosition() + glm::vec3(-3, 1.5f, 0), {1, 0, 0}, hit, 6.0f));
+    EXPECT_TRUE(raycast(*scene, o.worldPosition() + glm::vec3(-3, 0.7f, 0), {1, 0, 0}, hit, 6.0f));
 }
 
 TEST_F(PhysicsTest, ForcesActOverOneStepImpulsesAtOnce) {

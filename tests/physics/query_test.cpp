@@ -114,4 +114,92 @@ TEST_F(PhysicsTest, RayNamesTheChildColliderOfACompoundBody) {
     }
 }
 
+// A query repeated with the same arguments is answered from the last one while the world
+// stays as it was; each change below must be seen by the very next query.
+TEST_F(PhysicsTest, RepeatedQueriesSeeEveryChangeInBetween) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsTest&, Object& target)> change;
+        float distance;  // of the ray after the change; 0: no hit
+    };
+    const Case cases[] = {
+        {"moved", [](PhysicsTest&, Object& t) { t.setWorldPosition({0, 0, 7}); }, 6.5f},
+        {"resized", [](PhysicsTest&, Object& t) { t.find<BoxCollider>()->setSize(glm::vec3(3.0f)); }, 3.5f},
+        {"deactivated", [](PhysicsTest&, Object& t) { t.setActive(false); }, 0.0f},
+        {"parent moved", [](PhysicsTest& f, Object& t) {
+             auto& p = f.make("holder", {0, 0, 0});
+             t.setParent(&p);
+             p.setWorldPosition({0, 0, 1});
+         }, 5.5f},
+        {"new collider in front", [](PhysicsTest& f, Object&) { f.make("front", {0, 0, 2}).add<BoxCollider>(); }, 1.5f},
+        {"stepped as a falling body", [](PhysicsTest& f, Object& t) {
+             t.add<RigidBody>();
+             f.steps(30);
+         }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& target = make(std::string("target ") + c.what, {0, 0, 5});
+        target.add<BoxCollider>();
+        steps(1);
+        RaycastHit ray, sweep;
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_TRUE(raycast(*scene, {0, 0, 0}, {0, 0, 1}, ray, 10.0f));
+            EXPECT_NEAR(ray.distance, 4.5f, 1e-3f);
+            ASSERT_TRUE(sphereCast(*scene, {0, 0, 0}, 0.25f, {0, 0, 1}, sweep, 10.0f));
+            EXPECT_NEAR(sweep.distance, 4.25f, 1e-3f);
+        }
+        c.change(*this, target);
+        const bool rayHit = raycast(*scene, {0, 0, 0}, {0, 0, 1}, ray, 10.0f);
+        const bool sweepHit = sphereCast(*scene, {0, 0, 0}, 0.25f, {0, 0, 1}, sweep, 10.0f);
+        if (c.distance == 0.0f) {
+            EXPECT_FALSE(rayHit);
+            EXPECT_FALSE(sweepHit);
+        } else {
+            ASSERT_TRUE(rayHit);
+            ASSERT_TRUE(sweepHit);
+            EXPECT_NEAR(ray.distance, c.distance, 1e-3f);
+            EXPECT_NEAR(sweep.distance, c.distance - 0.25f, 1e-3f);
+        }
+        for (const auto& o : scene->objects()) scene->destroy(*o);
+        steps(1);
+    }
+}
+
+// Rays and sphere casts ignore a collider whose shape contains their start, and only that one:
+// starts just inside and just outside each kind of shape (a capsule's rounded cap included),
+// the cast aimed at the shape's centre.
+TEST_F(PhysicsTest, CastsFromInsideAShapeIgnoreItAndFromOutsideHitIt) {
+    struct Case {
+        const char* shape;
+        glm::vec3 start;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"sphere", {0.4f, 0, 0}, true},        {"sphere", {0.4f, 0.4f, 0}, false},
+        {"capsule", {0.3f, 0.4f, 0}, true},    {"capsule", {0.45f, 0.6f, 0}, true},
+        {"capsule", {0.45f, 0.9f, 0}, false},  {"capsule", {0, 1.2f, 0}, false},
+        {"box", {0.4f, 0.4f, -0.4f}, true},    {"box", {0.6f, 0, 0}, false},
+        {"hull", {0, 0.1f, 0}, true},          {"hull", {0.8f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + (c.inside ? " inside" : " outside"));
+        auto& o = make(c.shape, {0, 0, 0});
+        const std::string kind = c.shape;
+        if (kind == "sphere") o.add<SphereCollider>().radius = 0.5f;
+        else if (kind == "capsule") o.add<CapsuleCollider>();  // radius 0.5, height 2
+        else if (kind == "box") o.add<BoxCollider>();
+        else o.add<MeshCollider>().primitive = "cylinder";  // radius 0.5, height 1
+        if (c.start.y > 0.8f || c.start.x > 0.5f) o.add<RigidBody>().useGravity = false;  // bodies too
+        steps(1);
+        const glm::vec3 at = o.worldPosition() + c.start;
+        const glm::vec3 toCentre = o.worldPosition() - at;
+        RaycastHit hit;
+        EXPECT_EQ(raycast(*scene, at, toCentre, hit, 5.0f), !c.inside);
+        EXPECT_EQ(sphereCast(*scene, at, 0.05f, toCentre, hit, 5.0f), !c.inside);
+        scene->destroy(o);
+        steps(1);
+    }
+}
+
 }  // namespace

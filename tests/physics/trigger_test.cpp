@@ -164,4 +164,57 @@ TEST_F(PhysicsTest, EnterHandlerThatDisablesAColliderGetsNoStaleEvents) {
     EXPECT_TRUE(t2.events.empty());
 }
 
+TEST_F(PhysicsTest, EachPartOfACompoundBodyIsInsideOnItsOwn) {
+    auto& pad = trigger("pad", {0, 0, 0});  // x from -1 to 1
+    auto& rb = make("cart", {-1.5f, 0, 0}).add<RigidBody>();
+    rb.useGravity = false;
+    make("left", {-2.4f, 0, 0}, &rb.object()).add<BoxCollider>().size = glm::vec3(0.4f);
+    make("right", {-0.6f, 0, 0}, &rb.object()).add<BoxCollider>().size = glm::vec3(0.4f);
+    steps(2);
+    EXPECT_EQ(pad.events, (Events{"+right"}));
+    // One step swaps them: the leave comes first although left was made first.
+    rb.object().setWorldPosition({1.5f, 0, 0});
+    steps(1);
+    EXPECT_EQ(pad.events, (Events{"+right", "-right", "+left"}));
+    auto inside = colliderOf(pad).occupants();
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0]->object().name(), "left");
+}
+
+TEST_F(PhysicsTest, TriangleMeshTriggerReportsBodiesTouchingItsSurface) {
+    // A flat square of two triangles: not convex, so its pairs take Bullet's contact test.
+    auto& o = make("sheet", {0, 0, 0});
+    auto& m = o.add<MeshCollider>();
+    m.points = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    m.triangles = {0, 1, 2, 0, 2, 3};
+    m.convex = false;
+    m.isTrigger = true;
+    auto& log = o.add<TriggerLog>();
+    auto& through = sphere("through", {0, 0.1f, 0}, 0.3f);
+    auto& above = sphere("above", {0, 1.0f, 0.5f}, 0.3f);
+    through.useGravity = above.useGravity = false;
+    steps(2);
+    EXPECT_EQ(log.events, (Events{"+through"}));
+    EXPECT_EQ(colliderOf(log).occupantCount(), 1);
+}
+
+TEST_F(PhysicsTest, TriggerMovedOntoOrOffASleepingBodyReportsIt) {
+    floor();
+    auto& rb = box("crate", {0, 0.5f, 0});
+    steps(150);
+    ASSERT_TRUE(rb.isSleeping());
+    auto& pad = trigger("pad", {5, 0.5f, 0});
+    steps(2);
+    EXPECT_TRUE(pad.events.empty());
+    pad.object().setWorldPosition({0.5f, 0.5f, 0});
+    steps(2);
+    EXPECT_EQ(pad.events, (Events{"+crate"}));
+    EXPECT_TRUE(rb.isSleeping());
+    steps(20);  // asleep and unmoved: still inside, nothing new
+    EXPECT_EQ(pad.events, (Events{"+crate"}));
+    pad.object().setWorldPosition({-5, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(pad.events, (Events{"+crate", "-crate"}));
+}
+
 }  // namespace
