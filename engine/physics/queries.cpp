@@ -218,7 +218,7 @@ bool PhysicsWorld::sweepBody(const RigidBody& rb, const glm::vec3& from, const g
     const glm::vec3 path = to - from;
     const float len = glm::length(path);
     if (!finite(from) || !finite(to) || !(len > 0.0f)) return false;
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
     const auto* b = static_cast<const BodyRec*>(rb.handle);
     if (!b || !b->alive || !b->body || b->parts.empty()) return false;
 
@@ -256,7 +256,7 @@ bool PhysicsWorld::sweepBody(const RigidBody& rb, const glm::vec3& from, const g
 }
 
 bool PhysicsWorld::bodyBounds(const RigidBody& rb, glm::vec3& min, glm::vec3& max) {
-    if (s_->changed || s_->structureDirty || scene_->placementEpoch() != s_->syncedEpoch) sync();
+    if (needsSync()) sync();
     const auto* b = static_cast<const BodyRec*>(rb.handle);
     if (!b || !b->alive || !b->body || b->parts.empty()) return false;
     btVector3 lo, hi;
