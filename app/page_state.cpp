@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/ui/ui.h"
 #include "progression/savesystem.h"
 
 namespace app {
@@ -29,6 +30,17 @@ std::string describeForPage(engine::Runtime& rt, int frames, const Autopilot* pi
         if (engine::Camera* camera = scene->mainCamera())
             s["camera"] = {{"position", vec(camera->object().worldPosition())}, {"forward", vec(camera->object().forward())}};
     }
+    // Interface elements on screen by name (the first of a name), as [left, top, right,
+    // bottom] in drawable pixels from the top left, where a page's touch lands.
+    nlohmann::json elements = nlohmann::json::object();
+    if (scene)
+        for (auto& object : scene->objects())
+            if (auto* rect = object->activeInHierarchy() ? object->find<engine::UiRect>() : nullptr)
+                if (!elements.contains(object->name())) {
+                    engine::ScreenRect r = rect->screenRect(rt.screenSize());
+                    elements[object->name()] = {r.min.x, rt.screenSize().y - r.max.y, r.max.x, rt.screenSize().y - r.min.y};
+                }
+    s["elements"] = elements;
     nlohmann::json unlocked = nlohmann::json::array();
     // Straight from the file (not the game's loader, which logs a missing file every call).
     auto bytes = rt.storage().read(game::savesystem::savePath(rt));

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: once in an optimised build, and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets everything up and runs the whole test suite: once in an optimised build (with the web
+# build in a headless browser), and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$here/scripts/setup.sh" "$here/build"
+# The web build first: the optimised build's tests labelled web play it in headless Chromium.
+"$here/scripts/web.sh" build
+"$here/scripts/setup.sh" "$here/build" -DSHAPES_WEB_TESTS=ON
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
 "$here/scripts/setup.sh" "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHAPES_SANITIZE=ON -DSHAPES_BUILD_BENCH=OFF

@@ -47,3 +47,17 @@ Module.preRun.push(function () {
     });
   };
 })();
+
+// Every file in the data folder with its size, for the page's tests: { "/data/x": 395, ... }.
+Module.shapesListData = function () {
+  var out = {};
+  (function walk(dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name, st = FS.stat(path);
+      if (FS.isDir(st.mode)) walk(path);
+      else out[path] = st.size;
+    });
+  })('/data');
+  return out;
+};

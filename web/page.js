@@ -2,7 +2,8 @@
 // (sound, full screen), the data folder on hiding, the offline worker, and problems shown.
 //
 // Address parameters: scene=N starts in scene N; autopilot=N plays level N's solution
-// (content/solutions/levelNN.json) and speed=K runs K game frames per frame drawn.
+// (content/solutions/levelNN.json); solution=NAME plays content/solutions/NAME.json from
+// scene N (default 0, the menu); speed=K runs K game frames per frame drawn.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -24,8 +25,11 @@
   var level = whole('autopilot', 1);
   var scene = whole('scene', 0);
   var speed = whole('speed', 1);
+  var solution = params.get('solution');
   if (level !== null) {
     args.push('--scene', String(level), '--autopilot', '/content/solutions/level' + (level < 10 ? '0' : '') + level + '.json');
+  } else if (solution !== null && /^[a-z0-9-]+$/.test(solution)) {
+    args.push('--scene', String(scene === null ? 0 : scene), '--autopilot', '/content/solutions/' + solution + '.json');
   } else if (scene !== null) {
     args.push('--scene', String(scene));
   }
