@@ -20,6 +20,7 @@ std::string describeForPage(engine::Runtime& rt, int frames, const Autopilot* pi
     nlohmann::json s;
     s["frames"] = frames;
     s["screen"] = {rt.screenSize().x, rt.screenSize().y};
+    s["focused"] = rt.input().focused();
     engine::Scene* scene = rt.scene();
     s["scene"] = scene ? scene->buildIndex() : -1;
     s["sceneName"] = scene ? scene->name() : "";

@@ -5,9 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The web build first: the optimised build's tests labelled web play it in headless Chromium.
-"$here/scripts/web.sh" build
+# The optimised build's tests labelled web play the web build in headless Chromium.
 "$here/scripts/setup.sh" "$here/build" -DSHAPES_WEB_TESTS=ON
+"$here/scripts/web.sh" build
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
 "$here/scripts/setup.sh" "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHAPES_SANITIZE=ON -DSHAPES_BUILD_BENCH=OFF

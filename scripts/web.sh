@@ -124,6 +124,20 @@ build_wasm_deps() {
   touch "$stamp"
 }
 
+# The home-screen icons are the game's own picture of its shapes (web/icon/), drawn by the
+# desktop build's offscreen screenshot path.
+render_icons() {
+  local game=$here/build/app/game icons=$out/icons scene=$here/web/icon/scenes/icon.json
+  [ -x "$game" ] || "$here/scripts/setup.sh" "$here/build"
+  mkdir -p "$icons"
+  for size in 192 512; do
+    if [ ! -f "$icons/icon-$size.png" ] || [ "$scene" -nt "$icons/icon-$size.png" ] || [ "$game" -nt "$icons/icon-$size.png" ]; then
+      "$game" --content "$here/web/icon" --scene 0 --frames 2 --size "${size}x${size}" \
+        --data-dir "$out/icon-data" --screenshot "$icons/icon-$size.png" >/dev/null
+    fi
+  done
+}
+
 build_game() {
   local emulator
   emulator="$(command -v node);--no-experimental-fetch"
@@ -140,6 +154,7 @@ install_debian_packages
 install_npm_packages
 [ "$action" = tools ] && exit 0
 build_wasm_deps
+render_icons
 build_game
 [ "$action" = build ] && exit 0
 

@@ -30,7 +30,7 @@ def main():
         for name in names:
             src = os.path.join(folder, name)
             if not os.path.isfile(src):
-                sys.exit(f"assemble_site: missing {src}")
+                sys.exit(f"assemble_site: missing {src} (scripts/web.sh build makes everything)")
             shutil.copyfile(src, os.path.join(a.out, name))
             with open(src, "rb") as f:
                 digest.update(name.encode() + b"\0" + f.read())

@@ -135,6 +135,24 @@ const scenarios = {
     const play = centreOf(s, 'Play');
     await page.touchscreen.tap(play.x, play.y);
     s = await until(page, 'level 1', (x) => x.scene === 1 && x.player && x.camera && x.elements.Joystick);
+    const offered = await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display !== 'none');
+    if (!offered) fail('the first tap did not offer full screen');
+    const sound = await page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state);
+    console.log(`sound after the first tap: ${sound}`);
+    if (sound !== 'running') fail(`the sound did not start on the first touch (${sound})`);
+
+    // Hiding the page (another app, a locked phone) pauses the game and flushes the saves.
+    const flushes = await page.evaluate(() => window.Module.shapesStorage.flushes);
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await until(page, 'the pause on hiding', (x) => !x.focused, 5000);
+    await page.waitForFunction((n) => window.Module.shapesStorage.flushes > n, flushes, { timeout: 5000 });
+    await hide(false);
+    s = await until(page, 'the game back', (x) => x.focused, 5000);
     s = await until(page, 'level 1 to settle', (x) => x.frames > s.frames + 30);
     await screenshotShowsScene(page, path.join(out, 'web-level01.png'));
 
@@ -213,6 +231,13 @@ const scenarios = {
     });
     console.log(`offline worker: ${JSON.stringify(version)}`);
     if (!version.controlled) fail('the offline worker never took the page');
+    // The manifest's icons are there and show the shapes.
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    for (const icon of manifest.icons) {
+      const png = decodePng(Buffer.from(await page.evaluate(async (src) => Array.from(new Uint8Array(
+        await (await fetch(src)).arrayBuffer())), icon.src)));
+      if (`${png.width}x${png.height}` !== icon.sizes) fail(`${icon.src} is ${png.width}x${png.height}, not ${icon.sizes}`);
+    }
     await context.setOffline(true);
     await page.reload();
     const s = await until(page, 'the menu with the network off', (x) => x.frames > 10 && x.scene === 0);
