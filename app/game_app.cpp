@@ -181,6 +181,8 @@ int runGame(const Options& o) {
     engine::WindowOptions w;
     w.contentDir = findContentDir(o);
     if (!o.autopilot.empty()) w.fixedFrameTime = 1.0f / 60.0f;
+    // Render scale: the renderer's adaptive render scale is to be switched on by default
+    // here, once it has one: a phone's browser draws at the full device pixel ratio.
     auto* window = new engine::SdlPlatform(w);
     if (!window->ok()) {
         std::fprintf(stderr, "game: cannot draw in the page: %s\n", window->error().c_str());

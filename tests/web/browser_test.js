@@ -15,72 +15,10 @@
 // The game's state comes from window.shapesState (app/page_state.h). Needs NODE_PATH to reach
 // web/tools/node_modules and Chromium (CHROMIUM or `chromium` on the PATH).
 'use strict';
-const { chromium } = require('playwright-core');
-const { spawn, execSync } = require('child_process');
 const fs = require('fs');
-const net = require('net');
 const path = require('path');
 const { decodePng } = require('./png');
-
-const VIEW = { width: 412, height: 915 };
-const RATIO = 2;
-
-function fail(message) {
-  throw new Error(message);
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-    s.on('error', reject);
-  });
-}
-
-async function serve(dir) {
-  const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
-                       { stdio: 'ignore' });
-  for (let i = 0; i < 100; i++) {
-    const up = await new Promise((r) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.end(); r(true); });
-      c.on('error', () => r(false));
-    });
-    if (up) return { server, url: `http://127.0.0.1:${port}/` };
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  server.kill();
-  fail('the web server did not start');
-}
-
-async function openBrowser() {
-  const executablePath = process.env.CHROMIUM || execSync('command -v chromium').toString().trim();
-  return chromium.launch({ executablePath, headless: true,
-                           args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
-}
-
-async function newPhone(browser, log) {
-  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true });
-  const page = await context.newPage();
-  page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
-  page.on('pageerror', (e) => log.push(`[page error] ${e}`));
-  return { context, page };
-}
-
-const state = (page) => page.evaluate(() => window.shapesState || null);
-
-async function until(page, what, test, timeout = 30000) {
-  const start = Date.now();
-  for (;;) {
-    const s = await state(page);
-    if (s && test(s)) return s;
-    if (Date.now() - start > timeout) fail(`timed out waiting for ${what}; last state: ${JSON.stringify(s)}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
+const { VIEW, RATIO, fail, serve, openBrowser, newPhone, state, until } = require('./harness');
 
 // The centre of a named interface element in CSS pixels.
 function centreOf(s, name) {
@@ -246,7 +184,7 @@ const scenarios = {
 
   async level({ browser, site, log, arg }) {
     const { page } = await newPhone(browser, log);
-    await page.goto(site + `index.html?autopilot=${arg}&speed=8`);
+    await page.goto(site + `index.html?autopilot=${arg}&speed=16`);
     const s = await until(page, `level ${arg} solved`, (x) => x.exitCode !== null, 600000);
     const lines = log.filter((l) => l.includes('autopilot:'));
     console.log(lines.slice(-3).join('\n'));
