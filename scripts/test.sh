@@ -5,7 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The optimised build's tests labelled web play the web build in headless Chromium.
+# The optimised build's tests labelled web play the web build in headless Chromium: first
+# the web tools (node for those tests), then the desktop build (it draws the web icons).
+"$here/scripts/web.sh" tools
 "$here/scripts/setup.sh" "$here/build" -DSHAPES_WEB_TESTS=ON
 "$here/scripts/web.sh" build
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")

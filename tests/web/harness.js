@@ -42,7 +42,10 @@ async function serve(dir) {
 async function openBrowser(extraArgs = []) {
   const executablePath = process.env.CHROMIUM || execSync('command -v chromium').toString().trim();
   return chromium.launch({ executablePath, headless: true,
-                           args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs] });
+                           args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                                  // nothing but the local server: no background connections
+                                  '--disable-background-networking', '--disable-component-update',
+                                  '--disable-sync', '--disable-quic', '--no-first-run', ...extraArgs] });
 }
 
 async function newPhone(browser, log) {
