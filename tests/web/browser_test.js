@@ -5,11 +5,14 @@
 //
 //   play       the menu appears (a screenshot, not blank), the canvas follows the pixel ratio
 //              and a turn to landscape and back, a tap on Play starts level 1, and a two-finger
-//              session (joystick thumb + camera drag at once) walks the character and turns the camera
+//              session (joystick thumb + camera drag at once) walks the character and turns the
+//              camera without moving or zooming the page; the first tap offers full screen and
+//              starts the sound; hiding the page pauses the game and flushes the saves
 //   saves      level 1 played by its autopilot unlocks level 2; after a reload the game still
 //              sees the unlock and the data folder holds the same files
 //   storage    with the browser's storage refusing to open, the problem is shown once and play goes on
-//   offline    after a first visit the offline worker serves a second load with the network off
+//   offline    after a first visit the offline worker serves a second load with the network off,
+//              the manifest's icons are there, and a new build's worker replaces the old cache
 //   level N    level N's autopilot solution plays in the page and reaches the goal
 //
 // The game's state comes from window.shapesState (app/page_state.h). Needs NODE_PATH to reach
@@ -119,6 +122,8 @@ const scenarios = {
     if (moved < 0.5) fail(`the joystick did not walk the character (moved ${moved.toFixed(2)} m)`);
     if (turned < 10) fail(`the drag did not turn the camera (${turned.toFixed(1)} degrees)`);
     if (s.scene !== 1) fail(`the session left level 1 (scene ${s.scene})`);
+    const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+    if (view[0] !== 0 || view[1] !== 0 || view[2] !== 1) fail(`the drags moved or zoomed the page: ${view}`);
   },
 
   async saves({ browser, site, log }) {
@@ -158,7 +163,7 @@ const scenarios = {
     if (reports !== 1) fail(`the storage failure was reported ${reports} times, not once`);
   },
 
-  async offline({ browser, site, log }) {
+  async offline({ browser, site, log, siteDir }) {
     const { context, page } = await newPhone(browser, log);
     await page.goto(site + 'index.html');
     await until(page, 'the menu', (x) => x.frames > 5);
@@ -180,6 +185,23 @@ const scenarios = {
     await page.reload();
     const s = await until(page, 'the menu with the network off', (x) => x.frames > 10 && x.scene === 0);
     console.log(`offline load: ${s.frames} frames of ${s.sceneName}`);
+
+    // A new build (here: the worker's version changed) replaces the old cache.
+    await context.setOffline(false);
+    const worker = path.join(siteDir, 'worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'"));
+    const after = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update();
+      for (let i = 0; i < 300; i++) {
+        const names = await caches.keys();
+        if (names.length === 1 && names[0].endsWith('-next')) return names;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return caches.keys();
+    });
+    console.log(`caches after the new build: ${JSON.stringify(after)}`);
+    if (after.length !== 1 || !after[0].endsWith('-next')) fail(`the new build did not replace the old cache: ${after}`);
   },
 
   async level({ browser, site, log, arg }) {
@@ -205,12 +227,15 @@ async function main() {
     process.exit(2);
   }
   fs.mkdirSync(out, { recursive: true });
-  const { server, url } = await serve(siteDir);
+  // Each run serves its own copy: the offline scenario changes the worker as a new build would.
+  const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'shapes-site-'));
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const { server, url } = await serve(copy);
   const browser = await openBrowser();
   const log = [];
   let code = 0;
   try {
-    await scenarios[name]({ browser, site: url, out, log, arg });
+    await scenarios[name]({ browser, site: url, siteDir: copy, out, log, arg });
     console.log(`web ${name}${arg ? ' ' + arg : ''}: PASS`);
   } catch (e) {
     code = 1;
@@ -219,6 +244,7 @@ async function main() {
   } finally {
     await browser.close();
     server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
   }
   process.exit(code);
 }
