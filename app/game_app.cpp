@@ -186,10 +186,14 @@ int runGame(const Options& o) {
     auto* window = new engine::SdlPlatform(w);
     if (!window->ok()) {
         std::fprintf(stderr, "game: cannot draw in the page: %s\n", window->error().c_str());
+        engine::browser::publishState(describeForPage(*rt, 0, nullptr, 1));
         return 1;
     }
     auto* session = new PlaySession(*options, *rt, *window);
-    if (auto failed = session->start()) return *failed;
+    if (auto failed = session->start()) {
+        engine::browser::publishState(describeForPage(*rt, 0, nullptr, *failed));
+        return *failed;
+    }
     engine::browser::runFrameLoop([=] {
         bool going = true;
         for (int i = 0; i < options->framesPerDraw && going; ++i) going = session->frame(i == options->framesPerDraw - 1);

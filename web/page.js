@@ -52,6 +52,10 @@
     get: function () { return this._shapesState; },
     set: function (s) {
       this._shapesState = s;
+      if (s && s.exitCode !== null && s.exitCode !== 0) {
+        status.style.display = 'none';
+        show('The game stopped (exit code ' + s.exitCode + '); the browser console says why.');
+      }
       if (window.shapesPage.firstFrameMs === null && s && s.frames > 0) {
         window.shapesPage.firstFrameMs = performance.now() - window.shapesPage.loadStart;
         status.style.display = 'none';
@@ -88,9 +92,18 @@
   document.addEventListener('touchmove', function (e) { if (e.target === canvas) e.preventDefault(); }, { passive: false });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
 
-  // The game pauses itself when the page is hidden; the saves go to storage at that moment too.
+  // A hidden page gets no more frames, so the game hears of it only on its return: the sound
+  // is stopped here at once (and started again on return), and the saves go to storage.
   function flush() { if (window.Module.shapesFlushStorage) window.Module.shapesFlushStorage(); }
-  document.addEventListener('visibilitychange', function () { if (document.hidden) flush(); });
+  document.addEventListener('visibilitychange', function () {
+    var sdl = window.Module.SDL2, audio = sdl && sdl.audioContext;
+    if (document.hidden) {
+      flush();
+      if (audio && audio.state === 'running') audio.suspend();
+    } else if (audio && audio.state === 'suspended') {
+      audio.resume();
+    }
+  });
   window.addEventListener('pagehide', flush);
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -13,6 +13,7 @@
 //   storage    with the browser's storage refusing to open, the problem is shown once and play goes on
 //   offline    after a first visit the offline worker serves a second load with the network off,
 //              the manifest's icons are there, and a new build's worker replaces the old cache
+//   missing    a page asking for a solution that does not exist shows that the game stopped
 //   level N    level N's autopilot solution plays in the page and reaches the goal
 //
 // The game's state comes from window.shapesState (app/page_state.h). Needs NODE_PATH to reach
@@ -89,11 +90,14 @@ const scenarios = {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    const audioState = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
     await hide(true);
     await until(page, 'the pause on hiding', (x) => !x.focused, 5000);
     await page.waitForFunction((n) => window.Module.shapesStorage.flushes > n, flushes, { timeout: 5000 });
+    if (await audioState() !== 'suspended') fail(`the sound went on in a hidden page (${await audioState()})`);
     await hide(false);
     s = await until(page, 'the game back', (x) => x.focused, 5000);
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
     s = await until(page, 'level 1 to settle', (x) => x.frames > s.frames + 30);
     await screenshotShowsScene(page, path.join(out, 'web-level01.png'));
 
@@ -202,6 +206,16 @@ const scenarios = {
     });
     console.log(`caches after the new build: ${JSON.stringify(after)}`);
     if (after.length !== 1 || !after[0].endsWith('-next')) fail(`the new build did not replace the old cache: ${after}`);
+  },
+
+  // A page asked for something the game does not have says so instead of loading forever.
+  async missing({ browser, site, log }) {
+    const { page } = await newPhone(browser, log);
+    await page.goto(site + 'index.html?autopilot=99');
+    const s = await until(page, 'the game to give up', (x) => x.exitCode !== null, 30000);
+    const note = await page.evaluate(() => document.getElementById('problem').textContent);
+    console.log(`exit code ${s.exitCode}, the page says: ${note}`);
+    if (s.exitCode === 0 || !note.includes('stopped')) fail('a missing solution was not reported on the page');
   },
 
   async level({ browser, site, log, arg }) {
