@@ -133,7 +133,7 @@ const scenarios = {
   async saves({ browser, site, log }) {
     const { page } = await newPhone(browser, log);
     // Menu -> level 1 -> menu, as the native progress test plays it: the menu saves the unlock.
-    await page.goto(site + 'index.html?solution=menu-progress&speed=8');
+    await page.goto(site + 'index.html?solution=menu-progress&speed=60');
     let s = await until(page, 'menu, level 1, menu', (x) => x.exitCode !== null, 240000);
     if (s.exitCode !== 0) fail(`the menu-progress autopilot ended with ${s.exitCode}`);
     if (!s.unlocked.includes(2)) fail(`level 2 is not unlocked in the save file: ${JSON.stringify(s.unlocked)}`);
@@ -141,7 +141,7 @@ const scenarios = {
     const files = await page.evaluate(() => window.Module.shapesListData());
 
     // A new page: the restart script expects level 2's lock gone from the level select.
-    await page.goto(site + 'index.html?solution=menu-restart&speed=8');
+    await page.goto(site + 'index.html?solution=menu-restart&speed=60');
     s = await until(page, 'the menu after the reload', (x) => x.exitCode !== null, 120000);
     const again = await page.evaluate(() => window.Module.shapesListData());
     console.log(`data folder before and after the reload: ${JSON.stringify(files)} / ${JSON.stringify(again)}`);
@@ -156,7 +156,7 @@ const scenarios = {
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage disabled by the test'); } });
     });
-    await page.goto(site + 'index.html?autopilot=1&speed=8');
+    await page.goto(site + 'index.html?autopilot=1&speed=60');
     const s = await until(page, 'level 1 solved without storage', (x) => x.exitCode !== null, 240000);
     if (s.exitCode !== 0) fail(`level 1's autopilot ended with ${s.exitCode} without storage`);
     const storage = await page.evaluate(() => window.Module.shapesStorage);
@@ -220,7 +220,7 @@ const scenarios = {
 
   async level({ browser, site, log, arg }) {
     const { page } = await newPhone(browser, log);
-    await page.goto(site + `index.html?autopilot=${arg}&speed=16`);
+    await page.goto(site + `index.html?autopilot=${arg}&speed=60`);
     const s = await until(page, `level ${arg} solved`, (x) => x.exitCode !== null, 600000);
     const lines = log.filter((l) => l.includes('autopilot:'));
     console.log(lines.slice(-3).join('\n'));
