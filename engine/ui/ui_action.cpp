@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/object.h"
