@@ -114,6 +114,7 @@ public:
         if ((limit_ >= 0 && frame_ >= limit_) || frame_ >= hardLimit || rt_.quitRequested()) return false;
         events_.clear();
         if (!platform_.pollEvents(events_)) return false;
+        for (auto& e : events_) presses_ += e.kind == engine::InputEvent::Kind::PointerDown;
         if (pilot_) pilot_->beforeFrame(rt_, events_);
         rt_.setScreenSize(platform_.screenSize());
         rt_.frame(platform_.frameTime(), events_);
@@ -156,6 +157,8 @@ public:
     }
 
     int frames() const { return frame_; }
+    /// Presses (touches and mouse buttons going down) the platform has delivered so far.
+    long presses() const { return presses_; }
     const Autopilot* pilot() const { return pilot_ ? &*pilot_ : nullptr; }
 
 private:
@@ -166,6 +169,7 @@ private:
     std::vector<engine::InputEvent> events_;
     int limit_ = -1;
     int frame_ = 0;
+    long presses_ = 0;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -186,12 +190,12 @@ int runGame(const Options& o) {
     auto* window = new engine::SdlPlatform(w);
     if (!window->ok()) {
         std::fprintf(stderr, "game: cannot draw in the page: %s\n", window->error().c_str());
-        engine::browser::publishState(describeForPage(*rt, 0, nullptr, 1));
+        engine::browser::publishState(describeForPage(*rt, {}, nullptr, 1));
         return 1;
     }
     auto* session = new PlaySession(*options, *rt, *window);
     if (auto failed = session->start()) {
-        engine::browser::publishState(describeForPage(*rt, 0, nullptr, *failed));
+        engine::browser::publishState(describeForPage(*rt, {}, nullptr, *failed));
         return *failed;
     }
     engine::browser::runFrameLoop([=] {
@@ -199,7 +203,7 @@ int runGame(const Options& o) {
         for (int i = 0; i < options->framesPerDraw && going; ++i) going = session->frame(i == options->framesPerDraw - 1);
         std::optional<int> code;
         if (!going) code = session->finish();
-        engine::browser::publishState(describeForPage(*rt, session->frames(), session->pilot(), code));
+        engine::browser::publishState(describeForPage(*rt, {session->frames(), session->presses()}, session->pilot(), code));
         return going;
     });
     return 0;

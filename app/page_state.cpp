@@ -16,9 +16,10 @@ namespace {
 nlohmann::json vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
-std::string describeForPage(engine::Runtime& rt, int frames, const Autopilot* pilot, std::optional<int> exitCode) {
+std::string describeForPage(engine::Runtime& rt, LoopCounts counts, const Autopilot* pilot, std::optional<int> exitCode) {
     nlohmann::json s;
-    s["frames"] = frames;
+    s["frames"] = counts.frames;
+    s["presses"] = counts.presses;
     s["screen"] = {rt.screenSize().x, rt.screenSize().y};
     s["focused"] = rt.input().focused();
     engine::Scene* scene = rt.scene();

@@ -74,9 +74,12 @@ const scenarios = {
     await page.setViewportSize(VIEW);
     s = await until(page, 'the portrait size', (x) => x.screen[0] === VIEW.width * RATIO && x.screen[1] === VIEW.height * RATIO, 10000);
 
+    // A tap is one press: the mouse events a browser or SDL makes from a touch are dropped.
     const play = centreOf(s, 'Play');
+    const pressesBefore = s.presses;
     await page.touchscreen.tap(play.x, play.y);
     s = await until(page, 'level 1', (x) => x.scene === 1 && x.player && x.camera && x.elements.Joystick);
+    if (s.presses !== pressesBefore + 1) fail(`one tap on Play made ${s.presses - pressesBefore} presses`);
     const offered = await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display !== 'none');
     if (!offered) fail('the first tap did not offer full screen');
     const sound = await page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state);
