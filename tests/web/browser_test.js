@@ -159,9 +159,12 @@ const scenarios = {
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage disabled by the test'); } });
     });
-    await page.goto(site + 'index.html?autopilot=1&speed=60');
-    const s = await until(page, 'level 1 solved without storage', (x) => x.exitCode !== null, 240000);
-    if (s.exitCode !== 0) fail(`level 1's autopilot ended with ${s.exitCode} without storage`);
+    // Menu -> level 1 -> menu saves, so storage fails at the start and again at each save.
+    await page.goto(site + 'index.html?solution=menu-progress&speed=60');
+    const s = await until(page, 'menu, level 1, menu without storage', (x) => x.exitCode !== null, 240000);
+    if (s.exitCode !== 0) fail(`the menu-progress autopilot ended with ${s.exitCode} without storage`);
+    await page.waitForFunction(() => window.Module.shapesStorage.failures >= 2, null, { timeout: 10000 })
+      .catch(() => fail('the save after the failed start was never tried'));
     const storage = await page.evaluate(() => window.Module.shapesStorage);
     const note = await page.evaluate(() => getComputedStyle(document.getElementById('problem')).display);
     const reports = log.filter((l) => l.includes('storage: cannot')).length;
