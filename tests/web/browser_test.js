@@ -56,6 +56,17 @@ async function touch(cdp, type, points) {
     type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })) });
 }
 
+// Errors the game logged (its log goes to the console as "[error] ..."). A first start has
+// no save file yet, which the game logs as an error and which is expected here.
+function gameErrors(log) {
+  return log.filter((l) => l.includes('[error] [error]') && !l.includes('Save file not found'));
+}
+
+function failOnGameErrors(log) {
+  const errors = gameErrors(log);
+  if (errors.length) fail(`the game logged errors:\n${errors.join('\n')}`);
+}
+
 const scenarios = {
   async play({ browser, site, out, log }) {
     const { page } = await newPhone(browser, log);
@@ -131,6 +142,7 @@ const scenarios = {
     if (s.scene !== 1) fail(`the session left level 1 (scene ${s.scene})`);
     const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
     if (view[0] !== 0 || view[1] !== 0 || view[2] !== 1) fail(`the drags moved or zoomed the page: ${view}`);
+    failOnGameErrors(log);
   },
 
   async saves({ browser, site, log }) {
@@ -232,6 +244,7 @@ const scenarios = {
     console.log(lines.slice(-3).join('\n'));
     if (s.exitCode !== 0) fail(`level ${arg}'s autopilot ended with ${s.exitCode} after ${s.frames} frames`);
     console.log(`level ${arg} solved in the browser in ${s.frames} frames`);
+    failOnGameErrors(log);
   },
 };
 
