@@ -189,7 +189,7 @@ int runGame(const Options& o) {
     // here, once it has one: a phone's browser draws at the full device pixel ratio.
     auto* window = new engine::SdlPlatform(w);
     if (!window->ok()) {
-        std::fprintf(stderr, "game: cannot draw in the page: %s\n", window->error().c_str());
+        std::fprintf(stderr, "game: this browser cannot draw the game (it needs WebGL 2): %s\n", window->error().c_str());
         engine::browser::publishState(describeForPage(*rt, {}, nullptr, 1));
         return 1;
     }

@@ -21,6 +21,7 @@
     problem.style.display = 'block';
   }
 
+  var lastProblem = null;
   var args = ['--window', '--data-dir', '/data', '--content', '/content'];
   var level = whole('autopilot', 1);
   var scene = whole('scene', 0);
@@ -40,7 +41,10 @@
     canvas: canvas,
     arguments: args,
     print: function (t) { console.log(t); },
-    printErr: function (t) { console.error(t); },
+    printErr: function (t) {
+      console.error(t);
+      if (/^game: /.test(t)) lastProblem = t.slice(6);  // the game's own words for why it stops
+    },
     onStorageFailure: function (why) { show('Progress will not be kept: ' + why); },
     onAbort: function (why) { show('The game stopped: ' + why); },
     setStatus: function (t) { status.textContent = t || 'Loading…'; },
@@ -54,7 +58,7 @@
       this._shapesState = s;
       if (s && s.exitCode !== null && s.exitCode !== 0) {
         status.style.display = 'none';
-        show('The game stopped (exit code ' + s.exitCode + '); the browser console says why.');
+        show('The game stopped: ' + (lastProblem || 'exit code ' + s.exitCode));
       }
       if (window.shapesPage.firstFrameMs === null && s && s.frames > 0) {
         window.shapesPage.firstFrameMs = performance.now() - window.shapesPage.loadStart;

@@ -13,7 +13,8 @@
 //   storage    with the browser's storage refusing to open, the problem is shown once and play goes on
 //   offline    after a first visit the offline worker serves a second load with the network off,
 //              the manifest's icons are there, and a new build's worker replaces the old cache
-//   missing    a page asking for a solution that does not exist shows that the game stopped
+//   missing    a page asking for a solution that does not exist, or a browser without WebGL,
+//              shows that the game stopped
 //   level N    level N's autopilot solution plays in the page and reaches the goal
 //
 // The game's state comes from window.shapesState (app/page_state.h). Needs NODE_PATH to reach
@@ -226,14 +227,25 @@ const scenarios = {
     if (after.length !== 1 || !after[0].endsWith('-next')) fail(`the new build did not replace the old cache: ${after}`);
   },
 
-  // A page asked for something the game does not have says so instead of loading forever.
+  // A game that cannot start says so on the page instead of loading forever.
   async missing({ browser, site, log }) {
-    const { page } = await newPhone(browser, log);
-    await page.goto(site + 'index.html?autopilot=99');
-    const s = await until(page, 'the game to give up', (x) => x.exitCode !== null, 30000);
-    const note = await page.evaluate(() => document.getElementById('problem').textContent);
-    console.log(`exit code ${s.exitCode}, the page says: ${note}`);
-    if (s.exitCode === 0 || !note.includes('stopped')) fail('a missing solution was not reported on the page');
+    const cases = [
+      { what: 'a solution that does not exist', query: '?autopilot=99', args: null },
+      { what: 'a browser without WebGL', query: '', args: ['--disable-webgl'] },
+    ];
+    for (const c of cases) {
+      const b = c.args ? await openBrowser(c.args) : browser;
+      try {
+        const { page } = await newPhone(b, log);
+        await page.goto(site + 'index.html' + c.query);
+        const s = await until(page, `the game to give up on ${c.what}`, (x) => x.exitCode !== null, 30000);
+        const note = await page.evaluate(() => document.getElementById('problem').textContent);
+        console.log(`${c.what}: exit code ${s.exitCode}, the page says: ${note}`);
+        if (s.exitCode === 0 || !note.includes('stopped')) fail(`${c.what} was not reported on the page`);
+      } finally {
+        if (b !== browser) await b.close();
+      }
+    }
   },
 
   async level({ browser, site, log, arg }) {
