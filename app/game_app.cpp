@@ -12,6 +12,10 @@
 #if SHAPES_HAVE_WINDOW
 #include "engine/platform/sdl_platform.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/page_state.h"
+#include "engine/platform/browser_page.h"
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,69 +83,147 @@ int runSchema(const Options& o) {
     return 0;
 }
 
-}  // namespace
+// One run of the game on a platform: start, one frame at a time, and the exit code at the
+// end. The desktop loops over frame(); the browser calls it from its frame callback.
+class PlaySession {
+public:
+    PlaySession(const Options& o, engine::Runtime& rt, engine::Platform& platform) : o_(o), rt_(rt), platform_(platform) {}
 
-int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
-    std::optional<Autopilot> pilot;
-    if (!o.autopilot.empty()) {
-        std::string error;
-        pilot = Autopilot::load(o.autopilot, error);
-        if (!pilot) {
-            std::fprintf(stderr, "game: %s\n", error.c_str());
-            return 2;
+    /// Loads the autopilot and the first scene. An exit code when that failed, else nothing.
+    std::optional<int> start() {
+        if (!o_.autopilot.empty()) {
+            std::string error;
+            pilot_ = Autopilot::load(o_.autopilot, error);
+            if (!pilot_) {
+                std::fprintf(stderr, "game: %s\n", error.c_str());
+                return 2;
+            }
         }
+        std::string error;
+        if (!rt_.loadSceneNow(o_.scene, error)) {
+            std::fprintf(stderr, "game: cannot start scene %d: %s\n", o_.scene, error.c_str());
+            return 1;
+        }
+        // Headless runs without a limit or a script stop after a short demo.
+        limit_ = o_.frames >= 0 ? o_.frames : (!platform_.hasWindow() && !pilot_ ? 600 : -1);
+        return std::nullopt;
     }
-    std::string error;
-    if (!rt.loadSceneNow(o.scene, error)) {
-        std::fprintf(stderr, "game: cannot start scene %d: %s\n", o.scene, error.c_str());
+
+    /// Runs one frame (drawn when `draw`). False once the run is over.
+    bool frame(bool draw = true) {
+        // A script that never ends (a stuck step) still ends: every step has a timeout, and
+        // this bounds the whole run at 30 minutes of game time.
+        const int hardLimit = 60 * 60 * 30;
+        if ((limit_ >= 0 && frame_ >= limit_) || frame_ >= hardLimit || rt_.quitRequested()) return false;
+        events_.clear();
+        if (quitSignalled() || !platform_.pollEvents(events_)) return false;  // SIGTERM/SIGINT, window closed
+        for (auto& e : events_) presses_ += e.kind == engine::InputEvent::Kind::PointerDown;
+        if (pilot_) pilot_->beforeFrame(rt_, events_);
+        rt_.setScreenSize(platform_.screenSize());
+        rt_.frame(platform_.frameTime(), events_);
+        if (draw) platform_.present(rt_);
+        ++frame_;
+        if (pilot_) {
+            pilot_->afterFrame(rt_);
+            if (pilot_->finished()) return false;
+        }
+        return true;
+    }
+
+    /// The exit code, after writing the screenshot if one was asked for.
+    int finish() {
+        // One quit path for every end (it has run already when the Quit button ended the loop).
+        rt_.runQuitPath();
+        if (!platform_.hasWindow() && !pilot_)
+            std::printf("headless run: %d frames of scene %d (%s)\n", frame_, rt_.scene() ? rt_.scene()->buildIndex() : -1,
+                        rt_.scene() ? rt_.scene()->name().c_str() : "none");
+        int code = 0;
+        if (pilot_ && !pilot_->finished()) {
+            std::printf("autopilot: stopped after %d frames before the script ended\n", frame_);
+            code = 1;
+        } else if (pilot_ && !pilot_->succeeded()) {
+            code = 1;
+        }
+        if (!o_.screenshot.empty()) {
+#if SHAPES_HAVE_GL
+            std::string why;
+            glm::ivec2 size(o_.width ? o_.width : 1280, o_.height ? o_.height : 720);
+            if (!engine::renderScreenshot(rt_, size.x, size.y, o_.screenshot, why)) {
+                std::fprintf(stderr, "game: cannot write the screenshot: %s\n", why.c_str());
+                return code ? code : 1;
+            }
+            std::printf("screenshot: %s (%dx%d)\n", o_.screenshot.c_str(), size.x, size.y);
+#else
+            std::fprintf(stderr, "game: this build has no renderer, so it cannot take screenshots\n");
+            return code ? code : 1;
+#endif
+        }
+        return code;
+    }
+
+    int frames() const { return frame_; }
+    /// Presses (touches and mouse buttons going down) the platform has delivered so far.
+    long presses() const { return presses_; }
+    const Autopilot* pilot() const { return pilot_ ? &*pilot_ : nullptr; }
+
+private:
+    const Options& o_;
+    engine::Runtime& rt_;
+    engine::Platform& platform_;
+    std::optional<Autopilot> pilot_;
+    std::vector<engine::InputEvent> events_;
+    int limit_ = -1;
+    int frame_ = 0;
+    long presses_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser: its frame callback drives the session, so everything the session uses lives
+// as long as the page. An autopilot keeps the fixed 1/60 s frames of the headless runs, so
+// it plays exactly as the native tests do.
+int runGame(const Options& o) {
+    auto* options = new Options(o);
+    auto* rt = new engine::Runtime(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    installGame(*rt);
+    rt->setSceneSource(engine::makeSceneSource(*rt, findContentDir(o)));
+    engine::browser::keepSavesInBrowserStorage();
+    engine::WindowOptions w;
+    w.contentDir = findContentDir(o);
+    if (!o.autopilot.empty()) w.fixedFrameTime = 1.0f / 60.0f;
+    // Render scale: the renderer's adaptive render scale is to be switched on by default
+    // here, once it has one: a phone's browser draws at the full device pixel ratio.
+    auto* window = new engine::SdlPlatform(w);
+    if (!window->ok()) {
+        std::fprintf(stderr, "game: this browser cannot draw the game (it needs WebGL 2): %s\n", window->error().c_str());
+        engine::browser::publishState(describeForPage(*rt, {}, nullptr, 1));
         return 1;
     }
-    // Headless runs without a limit or a script stop after a short demo.
-    int frames = o.frames >= 0 ? o.frames : (!platform.hasWindow() && !pilot ? 600 : -1);
-    // A script that never ends (a stuck step) still ends: every step has a timeout, and this
-    // bounds the whole run at 30 minutes of game time.
-    const int hardLimit = 60 * 60 * 30;
-    std::vector<engine::InputEvent> events;
-    int frame = 0;
-    for (; (frames < 0 || frame < frames) && frame < hardLimit && !rt.quitRequested(); ++frame) {
-        events.clear();
-        if (quitSignalled() || !platform.pollEvents(events)) break;  // SIGTERM/SIGINT, window closed
-        if (pilot) pilot->beforeFrame(rt, events);
-        rt.setScreenSize(platform.screenSize());
-        rt.frame(platform.frameTime(), events);
-        platform.present(rt);
-        if (pilot) {
-            pilot->afterFrame(rt);
-            if (pilot->finished()) break;
-        }
+    auto* session = new PlaySession(*options, *rt, *window);
+    if (auto failed = session->start()) {
+        engine::browser::publishState(describeForPage(*rt, {}, nullptr, *failed));
+        return *failed;
     }
-    // One quit path for every end (it has run already when the Quit button ended the loop).
-    rt.runQuitPath();
-    if (!platform.hasWindow() && !pilot)
-        std::printf("headless run: %d frames of scene %d (%s)\n", frame, rt.scene() ? rt.scene()->buildIndex() : -1,
-                    rt.scene() ? rt.scene()->name().c_str() : "none");
-    int code = 0;
-    if (pilot && !pilot->finished()) {
-        std::printf("autopilot: stopped after %d frames before the script ended\n", frame);
-        code = 1;
-    } else if (pilot && !pilot->succeeded()) {
-        code = 1;
-    }
-    if (!o.screenshot.empty()) {
-#if SHAPES_HAVE_GL
-        std::string why;
-        glm::ivec2 size(o.width ? o.width : 1280, o.height ? o.height : 720);
-        if (!engine::renderScreenshot(rt, size.x, size.y, o.screenshot, why)) {
-            std::fprintf(stderr, "game: cannot write the screenshot: %s\n", why.c_str());
-            return code ? code : 1;
-        }
-        std::printf("screenshot: %s (%dx%d)\n", o.screenshot.c_str(), size.x, size.y);
+    engine::browser::runFrameLoop([=] {
+        bool going = true;
+        for (int i = 0; i < options->framesPerDraw && going; ++i) going = session->frame(i == options->framesPerDraw - 1);
+        std::optional<int> code;
+        if (!going) code = session->finish();
+        engine::browser::publishState(describeForPage(*rt, {session->frames(), session->presses()}, session->pilot(), code));
+        return going;
+    });
+    return 0;
+}
 #else
-        std::fprintf(stderr, "game: this build has no renderer, so it cannot take screenshots\n");
-        return code ? code : 1;
-#endif
-    }
-    return code;
+}  // namespace
+
+// Plays on `platform` until quit, the frame limit or the autopilot's verdict.
+int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
+    PlaySession session(o, rt, platform);
+    if (auto failed = session.start()) return *failed;
+    int n = o.framesPerDraw;
+    for (bool going = true; going;)
+        for (int i = 0; i < n && going; ++i) going = session.frame(i == n - 1);
+    return session.finish();
 }
 
 namespace {
@@ -183,6 +265,7 @@ int runGame(const Options& o) {
     engine::HeadlessPlatform platform(glm::ivec2(o.width ? o.width : 1280, o.height ? o.height : 720));
     return play(o, rt, platform);
 }
+#endif
 
 }  // namespace
 

@@ -7,6 +7,7 @@ namespace app {
 std::string usage() {
     return "usage: game [--headless | --window] [--fullscreen] [--scene INDEX] [--frames N] [--data-dir DIR]\n"
            "            [--content DIR] [--size WxH] [--autopilot FILE] [--screenshot FILE.png]\n"
+           "            [--frames-per-draw N]\n"
            "       game check [--content DIR] [FILES...]\n"
            "       game schema [--content DIR] [--output FILE]\n";
 }
@@ -44,6 +45,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scene") {
             if (!(v = value(a))) return std::nullopt;
             if (!toInt(*v, o.scene, 0)) { error = "--scene needs a build index of 0 or more, not '" + *v + "'"; return std::nullopt; }
+        } else if (a == "--frames-per-draw") {
+            if (!(v = value(a))) return std::nullopt;
+            if (!toInt(*v, o.framesPerDraw, 1)) { error = "--frames-per-draw needs a whole number of 1 or more, not '" + *v + "'"; return std::nullopt; }
         } else if (a == "--data-dir") {
             if (!(v = value(a))) return std::nullopt;
             o.dataDir = *v;

@@ -20,6 +20,7 @@ struct Options {
     std::string autopilot;           ///< solution script to play
     std::string screenshot;          ///< write a PNG of the last frame here
     int width = 0, height = 0;       ///< window or screenshot size (0 = default)
+    int framesPerDraw = 1;           ///< game frames run for every frame drawn (watching an autopilot faster)
     std::string output;              ///< schema: where to write (default: standard output)
 };
 

@@ -15,6 +15,12 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+Storage::AfterWrite afterWrite = nullptr;
+}
+
+void Storage::setAfterWrite(AfterWrite hook) { afterWrite = hook; }
+
 Storage::Storage(std::string dataDir) : dataDir_(std::move(dataDir)) {
     while (dataDir_.size() > 1 && dataDir_.back() == '/') dataDir_.pop_back();
 }
@@ -92,6 +98,7 @@ bool Storage::writeAtomic(const std::string& path, std::span<const std::uint8_t>
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (afterWrite) afterWrite(path);
     return true;
 }
 

@@ -34,6 +34,11 @@ public:
     /// Replaces the file at `path` atomically. On failure returns false and says why in `error`.
     bool writeAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr) const;
 
+    /// Called with the path after every write that succeeded (process-wide; null: none). The
+    /// browser build flushes its in-memory file system to the browser's storage there.
+    using AfterWrite = void (*)(const std::string& path);
+    static void setAfterWrite(AfterWrite hook);
+
 private:
     std::string dataDir_;
 };

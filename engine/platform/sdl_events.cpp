@@ -115,6 +115,11 @@ bool SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({InputEvent::Kind::FocusLost, 0, {}, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({InputEvent::Kind::FocusGained, 0, {}, 0});
+#ifdef __EMSCRIPTEN__
+            // A page in a background tab (or a phone's other app) is hidden rather than unfocused.
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) out.push_back({InputEvent::Kind::FocusLost, 0, {}, 0});
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN) out.push_back({InputEvent::Kind::FocusGained, 0, {}, 0});
+#endif
             break;
         case SDL_APP_WILLENTERBACKGROUND: out.push_back({InputEvent::Kind::FocusLost, 0, {}, 0}); break;
         case SDL_APP_DIDENTERFOREGROUND: out.push_back({InputEvent::Kind::FocusGained, 0, {}, 0}); break;

@@ -48,6 +48,7 @@ struct SdlPlatform::Impl {
     SdlEventTranslator events;
     Uint64 lastCounter = 0;
     Uint64 lastSwap = 0;
+    float fixedFrame = 0.0f;
 
     SDL_AudioDeviceID device = 0;
     AudioModule* module = nullptr;  // read by the sound thread under the device lock
@@ -122,8 +123,14 @@ SdlPlatform::SdlPlatform(const WindowOptions& o) : impl_(std::make_unique<Impl>(
         error_ = "the window's GL context is not OpenGL ES 3";
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's frame callback paces the frames (and waiting would block the page).
+    d.vsync = true;
+#else
     d.vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!d.vsync) SDL_GL_SetSwapInterval(0);
+#endif
+    d.fixedFrame = o.fixedFrameTime;
     if (!o.contentDir.empty()) d.renderer.setContentDir(o.contentDir);
     d.updateSizes();
     d.lastCounter = SDL_GetPerformanceCounter();
@@ -183,6 +190,7 @@ float SdlPlatform::frameTime() {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - d.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     d.lastCounter = now;
+    if (d.fixedFrame > 0.0f) return d.fixedFrame;
     return std::clamp(static_cast<float>(dt), kMinFrame, kMaxFrame);
 }
 

@@ -30,6 +30,7 @@ struct WindowOptions {
     bool audio = true;               ///< open a sound device (float, stereo, 48000 Hz)
     bool hidden = false;             ///< make the window without showing it (tests)
     std::string contentDir;          ///< where PNG sprites are read from ("" = the renderer's default)
+    float fixedFrameTime = 0.0f;     ///< > 0: every frame lasts this long (repeatable runs); else real time
 };
 
 class SdlPlatform : public Platform {
@@ -44,7 +45,7 @@ public:
     const std::string& error() const { return error_; }
 
     bool pollEvents(std::vector<InputEvent>& out) override;
-    /// Real time since the previous call, seconds, clamped to [0.0001, 0.1].
+    /// Real time since the previous call, seconds, clamped to [0.0001, 0.1] (or the fixed frame time).
     float frameTime() override;
     glm::ivec2 screenSize() const override;
     /// Draws the runtime's current scene and shows it (connects the sound on first use).

@@ -79,8 +79,10 @@ bool tryEgl(EGLDisplay display, bool pbuffer, std::string& error) {
     }
     EGLSurface surface = EGL_NO_SURFACE;
     if (pbuffer) {
+#ifndef __EMSCRIPTEN__
         const EGLint pbAttrs[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
         surface = eglCreatePbufferSurface(display, config, pbAttrs);
+#endif  // a browser's EGL has no pbuffers: the page's canvas is the only surface
         if (surface == EGL_NO_SURFACE) {
             error = eglErrorText("cannot make a pbuffer");
             eglDestroyContext(display, ctx);
@@ -152,6 +154,9 @@ bool ensureGlContext(std::string& error, std::string* how) {
         return false;
     }
     std::string reasons, e;
+#ifdef __EMSCRIPTEN__
+    reasons += "EGL surfaceless: not in a browser; ";  // the page's canvas is the only context there
+#else
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (getPlatformDisplay && clientExt && std::strstr(clientExt, "EGL_MESA_platform_surfaceless")) {
@@ -163,6 +168,7 @@ bool ensureGlContext(std::string& error, std::string* how) {
     } else {
         reasons += "EGL surfaceless: not offered; ";
     }
+#endif
     if (s.how.empty()) {
         if (tryEgl(eglGetDisplay(EGL_DEFAULT_DISPLAY), true, e)) s.how = "egl-pbuffer";
         else reasons += "EGL pbuffer: " + e + "; ";

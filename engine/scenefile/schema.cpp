@@ -2,6 +2,8 @@
 // an editor completes and checks class and field names as the code registers them. Each
 // field's default is read from a freshly made instance: the defaults live in the classes.
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/scenefile/content_files.h"
@@ -18,8 +20,17 @@ Json defRef(const std::string& name) { return {{"$ref", "#/definitions/" + name}
 /// A float as the shortest decimal that reads back as the same float (0.3f is 0.3).
 Json shortFloat(float f) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return Json::parse(std::string(buf, r.ptr), nullptr, false);
+#else
+    // The web build's C++ library has no to_chars for floats: the fewest digits that read back.
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return Json::parse(std::string(buf), nullptr, false);
+#endif
 }
 
 Json readScalar(FieldKind kind, std::size_t bytes, const void* addr) {

@@ -2,9 +2,12 @@
 // looked up in the component registry (by the target's registered type, else its C++
 // type) and the argument text is parsed for the operation's argument kind. A scene that
 // names a missing operation or gives a bad argument gets one error line naming both.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/object.h"
@@ -36,8 +39,24 @@ bool parseNumber(const std::string& text, T& out) {
     while (b < e && *b == ' ') ++b;
     while (e > b && e[-1] == ' ') --e;
     if (b < e && *b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e;
+#if !defined(__cpp_lib_to_chars)
+    // The web build's C++ library reads only whole numbers with from_chars; read decimals
+    // with strtod, accepting just what from_chars would.
+    if constexpr (std::is_floating_point_v<T>) {
+        std::string s(b, e);
+        if (s.empty() || s.find_first_of("xX+ \t\n\r\f\v") != std::string::npos) return false;
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(s.c_str(), &end);
+        if (errno == ERANGE || end != s.c_str() + s.size()) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else
+#endif
+    {
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && p == e;
+    }
 }
 
 }  // namespace
