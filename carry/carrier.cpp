@@ -40,6 +40,27 @@ bool Carrier::measure() {
     return true;
 }
 
+namespace {
+// The character whose hands hold the item: the nearest object with a body at or above the
+// carry parent.
+const engine::Object* holderOf(engine::Object& carryParent) {
+    for (engine::Object* o = &carryParent; o; o = o->parent())
+        if (o->find<engine::RigidBody>()) return o;
+    return nullptr;
+}
+}  // namespace
+
+// A shape let go while it lay against the chest (a wall stopped it there) would be shot out
+// of the character by the contact solver; it keeps passing through its holder until the two
+// outlines are apart, and so drops where it is.
+bool Carrier::overlapsHolder(const engine::RigidBody& body) const {
+    const auto* holder = body.touchesNot ? body.touchesNot->find<engine::RigidBody>() : nullptr;
+    glm::vec3 a0, a1, b0, b1;
+    if (!holder || !engine::bodyBounds(scene(), body, a0, a1) || !engine::bodyBounds(scene(), *holder, b0, b1))
+        return false;
+    return glm::all(glm::lessThanEqual(a0, b1)) && glm::all(glm::lessThanEqual(b0, a1));
+}
+
 bool Carrier::carryOrRelease(engine::ClassValue<bool>& canHold) {
     auto* body = item ? item->find<engine::RigidBody>() : nullptr;
     if (!body) return false;
@@ -48,6 +69,7 @@ bool Carrier::carryOrRelease(engine::ClassValue<bool>& canHold) {
         body->detectCollisions = true;
         body->isKinematic = false;
         if (!tempParent) return false;
+        body->touchesNot = holderOf(*tempParent);
         item->setParent(tempParent.get());
         if (!guide) return false;
         item->setWorldPosition(carrySpot(*body));
@@ -60,6 +82,7 @@ bool Carrier::carryOrRelease(engine::ClassValue<bool>& canHold) {
     } else {
         body->useGravity = true;
         body->isKinematic = false;
+        if (body->touchesNot && !overlapsHolder(*body)) body->touchesNot = nullptr;
         item->setParent(nullptr);
     }
     return true;

@@ -54,6 +54,7 @@ protected:
     /// (a wall, a closed door) is in the way from the character's chest to it, the last
     /// spot before that geometry where the item's shape fits.
     glm::vec3 carrySpot(const engine::RigidBody& body) const;
+    bool overlapsHolder(const engine::RigidBody& body) const;
 
 private:
     // Not settable by scenes and never assigned: a throw adds a zero force, so the item

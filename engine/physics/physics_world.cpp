@@ -97,9 +97,19 @@ bool pairAllowed(const Owner& a, const Owner& b) {
     return physicsSettings().layersCollide(a.layer, b.layer);
 }
 
+namespace {
+bool touchesNot(const BodyRec& a, const BodyRec& b) {
+    return a.rb && a.rb->touchesNot && a.rb->touchesNot == b.object;
+}
+}  // namespace
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
         b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+        return false;
+    const Owner* oa = ownerOf(a);
+    const Owner* ob = ownerOf(b);
+    if (oa && ob && oa->body && ob->body && (touchesNot(*oa->body, *ob->body) || touchesNot(*ob->body, *oa->body)))
         return false;
     return btCollisionDispatcher::needsCollision(a, b);
 }

@@ -211,6 +211,15 @@ struct ScenerySweepResult : SweepResult {
         if (self && ow->body == self) return false;
         return SweepResult::needsCollision(p);
     }
+    // Scenery beside the path (a wall the shape grazes as the character walks along it) or
+    // behind it is not in the way: only a surface facing the motion stops the shape.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 way = m_convexToWorld - m_convexFromWorld;
+        if (n.dot(way) > -0.25f * way.length()) return m_closestHitFraction;
+        return SweepResult::addSingleResult(r, normalInWorld);
+    }
 };
 
 bool PhysicsWorld::sweepBody(const RigidBody& rb, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,

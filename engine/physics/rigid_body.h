@@ -26,6 +26,10 @@ public:
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     bool continuous = false;    ///< continuous collision detection for fast small bodies
     bool neverSleep = false;    ///< never put to sleep when at rest (a character)
+    /// The body on this object never touches this one (set from code, not scene data): a shape
+    /// in a character's hands is kept out of walls by its carrier and may then lie against the
+    /// chest, where it must not shove its own holder about.
+    const Object* touchesNot = nullptr;
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);

@@ -207,18 +207,24 @@ TEST_P(CarryIntoObstacle, ABoxPressedAgainstItStaysOnTheNearSideAndThePadBehindN
     const engine::ScreenRect r = stick->find<engine::UiRect>()->screenRect(rt.screenSize());
     frame({engine::InputEvent::down(0, r.center())});
     frame({engine::InputEvent::move(0, r.center() + push * (r.size().y * 0.5f))});
-    float farthest = 0.0f;
+    engine::Object* player = rt.scene()->findPath("Player");
+    float farthest = 0.0f, shoved = 0.0f;
     for (int i = 0; i < 180; ++i) {
         frame();
         farthest = std::max(farthest, box->worldPosition().z + 0.4f);
+        shoved = std::max(shoved, std::abs(player->worldPosition().x));
     }
     frame({engine::InputEvent::up(0, r.center())});
     EXPECT_LT(farthest, 2.76f) << "the box's front went into the obstacle";
-    EXPECT_GT(rt.scene()->findPath("Player")->worldPosition().z, 1.0f) << "the character walked up to it";
+    EXPECT_GT(player->worldPosition().z, 1.0f) << "the character walked up to it";
+    EXPECT_LT(shoved, 0.1f) << "the box held against the obstacle shoved its holder aside";
 
+    const glm::vec3 letGo = box->worldPosition();
     tap("HUD/Controls/Throw");
     frames(120);
     EXPECT_FALSE(held());
+    EXPECT_LT(glm::distance(glm::vec2(letGo.x, letGo.z), glm::vec2(box->worldPosition().x, box->worldPosition().z)), 0.5f)
+        << "the box was shot out of the character instead of dropping where it was";
     EXPECT_LT(box->worldPosition().z, 2.75f) << "thrown on the near side";
     EXPECT_EQ(pad->find<engine::BoxCollider>()->occupantCount(), 0);
     EXPECT_FALSE(game::triggerbox::open3) << "the pad behind got the box";
