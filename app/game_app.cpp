@@ -81,6 +81,11 @@ int runSchema(const Options& o) {
 
 }  // namespace
 
+namespace {
+constexpr float kScriptFrame = 1.0f / 60.0f;
+constexpr int kIdleWaitMs = 250;
+}  // namespace
+
 int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     std::optional<Autopilot> pilot;
     if (!o.autopilot.empty()) {
@@ -103,13 +108,26 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
     const int hardLimit = 60 * 60 * 30;
     std::vector<engine::InputEvent> events;
     int frame = 0;
-    for (; (frames < 0 || frame < frames) && frame < hardLimit && !rt.quitRequested(); ++frame) {
+    bool idleFrameDrawn = false;
+    while ((frames < 0 || frame < frames) && frame < hardLimit && !rt.quitRequested()) {
         events.clear();
         if (quitSignalled() || !platform.pollEvents(events)) break;  // SIGTERM/SIGINT, window closed
+        // Paused or hidden in a window: once that state is on screen, no frame runs or is
+        // drawn until something happens; the platform sleeps meanwhile. A script never
+        // waits (nobody sends it events), nor does a headless run.
+        auto idle = [&] { return !pilot && platform.hasWindow() && (rt.time().scale == 0.0f || !rt.input().focused()); };
+        if (idleFrameDrawn && idle() && events.empty()) {
+            platform.waitForEvents(kIdleWaitMs);  // wakes for a signal's check now and then
+            continue;
+        }
         if (pilot) pilot->beforeFrame(rt, events);
         rt.setScreenSize(platform.screenSize());
-        rt.frame(platform.frameTime(), events);
+        // A script plays at fixed 1/60 s frames in a window too, so a watched run does what
+        // the headless one does whatever the display's rate; vsync still paces it.
+        rt.frame(pilot ? kScriptFrame : platform.frameTime(), events);
         platform.present(rt);
+        idleFrameDrawn = idle();
+        ++frame;
         if (pilot) {
             pilot->afterFrame(rt);
             if (pilot->finished()) break;
