@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "progression/end_zones.h"
 #include "progression/hide_after.h"
+#include "progression/explain_once.h"
 #include "progression/hide_on_back.h"
 #include "progression/hint_recall.h"
 #include "progression/pause_control.h"
@@ -78,6 +79,9 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .field("levelComplete", &PauseControl::levelComplete)
         .method("pauseNow", &PauseControl::pauseNow)
         .summary("Escape and focus loss pause; the pause button is hidden over the game-over and level-complete panels.");
+    r.add<ExplainOnce>("ExplainOnce")
+        .field("when", &ExplainOnce::when)
+        .summary("A caption shown the first time in a run that the control `when` is shown.");
     r.add<HideOnBack>("HideOnBack").summary("Escape (the back key) hides this object: a menu page goes back.");
     r.add<HintRecall>("HintRecall").method("showAgain", &HintRecall::showAgain).summary("Shows the level's hints again.");
     r.add<Tutorial>("Tutorial")

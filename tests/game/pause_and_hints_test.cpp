@@ -159,6 +159,24 @@ TEST_F(ShippedScene, LevelOneTeachesWalkCameraTakeAndThrowInTurn) {
     EXPECT_FALSE(hintShown());
 }
 
+// JUMP and the pose buttons are explained the first time they are shown in a run: not in
+// level 1, which hides them, then in the next level, and not again after.
+TEST_F(ShippedScene, JumpAndPoseButtonsAreExplainedOnceWhereTheyAreShown) {
+    struct Case {
+        int level;
+        bool caption;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{3, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.level);
+        load(c.level);
+        EXPECT_EQ(at("HUD/ControlsCaption").activeInHierarchy(), c.caption);
+    }
+    load(1);
+    tap("HUD/HintButton");
+    frames(1);
+    EXPECT_FALSE(at("HUD/ControlsCaption").activeInHierarchy()) << "not shown again over hidden buttons";
+}
+
 TEST_F(ShippedScene, TheHintButtonShowsALevelsHintAgainWithItsFullTime) {
     load(2);
     frames(60 * 13);
