@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <optional>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/game_rules_check.h"
@@ -120,7 +121,14 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
             platform.waitForEvents(kIdleWaitMs);  // wakes for a signal's check now and then
             continue;
         }
-        if (pilot) pilot->beforeFrame(rt, events);
+        if (pilot) {
+            // A watched script plays on when the window loses the focus, as a headless one
+            // would: the game never hears of it (no auto-pause, no let-go of its fingers).
+            std::erase_if(events, [](const engine::InputEvent& e) {
+                return e.kind == engine::InputEvent::Kind::FocusLost || e.kind == engine::InputEvent::Kind::FocusGained;
+            });
+            pilot->beforeFrame(rt, events);
+        }
         rt.setScreenSize(platform.screenSize());
         // A script plays at fixed 1/60 s frames in a window too, so a watched run does what
         // the headless one does whatever the display's rate; vsync still paces it.

@@ -101,17 +101,20 @@ TEST_F(WindowLoop, PausedByTheButtonTheGameDrawsOnlyWhenTouched) {
 TEST_F(WindowLoop, AScriptPlaysFixedFramesWhateverTheDisplaysFrameTime) {
     const std::string script = (data.path() / "wait.json").string();
     std::ofstream(script) << R"({ "name": "one second", "steps": [ { "wait": 1.0 } ] })";
-    auto framesPlayed = [&](float display) {
+    bool pausedAtEnd = false;
+    auto framesPlayed = [&](float display, bool focusLost = false) {
         engine::resetClassValues();
         engine::Runtime run{data.str()};
         run.log().capture();
         app::installGame(run);
         run.setSceneSource(engine::makeSceneSource(run, std::getenv("SHAPES_SOURCE_DIR") + std::string("/content")));
         FakeWindow window(display, 100000);
+        if (focusLost) window.script[20] = {InputEvent{InputEvent::Kind::FocusLost}};
         app::Options o;
         o.scene = 1;
         o.autopilot = script;
         EXPECT_EQ(app::play(o, run, window), 0);
+        pausedAtEnd = run.time().scale == 0.0f;
         return window.presents;
     };
     const int atSixty = framesPlayed(1.0f / 60.0f);
@@ -122,6 +125,9 @@ TEST_F(WindowLoop, AScriptPlaysFixedFramesWhateverTheDisplaysFrameTime) {
         SCOPED_TRACE(display);
         EXPECT_EQ(framesPlayed(display), atSixty);
     }
+    // Watched, the window losing the focus neither pauses the script nor slows it.
+    EXPECT_EQ(framesPlayed(1.0f / 60.0f, true), atSixty);
+    EXPECT_FALSE(pausedAtEnd);
 }
 
 }  // namespace
