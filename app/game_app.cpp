@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <optional>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/game_rules_check.h"
@@ -83,6 +84,9 @@ int runSchema(const Options& o) {
     return 0;
 }
 
+constexpr float kScriptFrame = 1.0f / 60.0f;
+constexpr int kIdleWaitMs = 250;
+
 // One run of the game on a platform: start, one frame at a time, and the exit code at the
 // end. The desktop loops over frame(); the browser calls it from its frame callback.
 class PlaySession {
@@ -118,10 +122,30 @@ public:
         events_.clear();
         if (quitSignalled() || !platform_.pollEvents(events_)) return false;  // SIGTERM/SIGINT, window closed
         for (auto& e : events_) presses_ += e.kind == engine::InputEvent::Kind::PointerDown;
-        if (pilot_) pilot_->beforeFrame(rt_, events_);
+#ifndef __EMSCRIPTEN__
+        // Paused or hidden in a window: once that state is on screen, no frame runs or is
+        // drawn until something happens; the platform sleeps meanwhile. A script never waits
+        // (nobody sends it events), nor does a headless run. (A browser stops calling a
+        // hidden page's frames by itself.)
+        if (idleFrameDrawn_ && idle() && events_.empty()) {
+            platform_.waitForEvents(kIdleWaitMs);  // wakes for a signal's check now and then
+            return true;
+        }
+#endif
+        if (pilot_) {
+            // A watched script plays on when the window loses the focus, as a headless one
+            // would: the game never hears of it (no auto-pause, no let-go of its fingers).
+            std::erase_if(events_, [](const engine::InputEvent& e) {
+                return e.kind == engine::InputEvent::Kind::FocusLost || e.kind == engine::InputEvent::Kind::FocusGained;
+            });
+            pilot_->beforeFrame(rt_, events_);
+        }
         rt_.setScreenSize(platform_.screenSize());
-        rt_.frame(platform_.frameTime(), events_);
+        // A script plays at fixed 1/60 s frames in a window too, so a watched run does what
+        // the headless one does whatever the display's rate; vsync still paces it.
+        rt_.frame(pilot_ ? kScriptFrame : platform_.frameTime(), events_);
         if (draw) platform_.present(rt_);
+        idleFrameDrawn_ = idle();
         ++frame_;
         if (pilot_) {
             pilot_->afterFrame(rt_);
@@ -167,6 +191,10 @@ public:
     const Autopilot* pilot() const { return pilot_ ? &*pilot_ : nullptr; }
 
 private:
+    bool idle() const {
+        return !pilot_ && platform_.hasWindow() && (rt_.time().scale == 0.0f || !rt_.input().focused());
+    }
+
     const Options& o_;
     engine::Runtime& rt_;
     engine::Platform& platform_;
@@ -175,6 +203,7 @@ private:
     int limit_ = -1;
     int frame_ = 0;
     long presses_ = 0;
+    bool idleFrameDrawn_ = false;
 };
 
 #ifdef __EMSCRIPTEN__

@@ -6,7 +6,9 @@
 //      the drag is already a per-frame displacement, so the turn per pixel is the same at
 //      any frame rate),
 //   4-6. puts the scene's main camera at P + R(angle)·offset and turns it, without roll, to
-//      look at P + (0, height, 0), P being this object's world position.
+//      look at P + (0, height, 0), P being this object's world position. Added: solid level
+//      geometry between the object and that spot pulls the camera in along the way
+//      (camera_pull_in.h), so it never ends inside or behind a wall.
 //
 // Members differ only in the constants and columns of the manifest (orbit_inputs.inl):
 // whether they have pose buttons, how they read the joystick, offset, look-at height and

@@ -1,8 +1,11 @@
 #include "player/orbit_inputs.h"
 
+#include <algorithm>
+
 #include "engine/core/camera.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "player/camera_pull_in.h"
 
 namespace game {
 
@@ -13,7 +16,10 @@ bool placeOrbitCamera(engine::Object& target, const OrbitRow& row, float cameraA
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     const glm::vec3 p = target.worldPosition();
     const glm::quat r = glm::angleAxis(glm::radians(cameraAngle), up);
-    camObject.setWorldPosition(p + r * glm::vec3(row.offset.x, row.offset.y, row.offset.z));
+    const glm::vec3 wanted = p + r * glm::vec3(row.offset.x, row.offset.y, row.offset.z);
+    // Added to the orbit: a wall between the object and the wanted spot pulls the camera in.
+    const glm::vec3 pivot = p + up * std::max(row.lookAtHeight, kCameraPullInMinHeight);
+    camObject.setWorldPosition(pullCameraIn(target.scene(), pivot, wanted));
     const glm::vec3 lookAt = p + up * row.lookAtHeight;
     // Read back the placed position: the look direction is from where the camera now stands.
     camObject.setWorldRotation(engine::lookRotation(lookAt - camObject.worldPosition(), up));

@@ -3,6 +3,11 @@
 #include "engine/core/registry.h"
 #include "progression/end_zones.h"
 #include "progression/hide_after.h"
+#include "progression/explain_once.h"
+#include "progression/hide_on_back.h"
+#include "progression/hint_recall.h"
+#include "progression/pause_control.h"
+#include "progression/tutorial.h"
 #include "progression/level_lock.h"
 #include "progression/menus.h"
 #include "progression/profile_store.h"
@@ -66,6 +71,31 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
     registerMenu(pause);
     pause.method("pause", &pausemenuu::pause).method("resume", &pausemenuu::resume);
     pause.summary("Pause menu operations: Loadlevel(index), QuitGame(), pause(), resume().");
+    r.add<PauseControl>("PauseControl")
+        .field("menu", &PauseControl::menu)
+        .field("panel", &PauseControl::panel)
+        .field("pauseButton", &PauseControl::pauseButton)
+        .field("gameOver", &PauseControl::gameOver)
+        .field("levelComplete", &PauseControl::levelComplete)
+        .method("pauseNow", &PauseControl::pauseNow)
+        .summary("Escape and focus loss pause; the pause button is hidden over the game-over and level-complete panels.");
+    r.add<ExplainOnce>("ExplainOnce")
+        .field("when", &ExplainOnce::when)
+        .summary("A caption shown the first time in a run that the control `when` is shown.");
+    r.add<HideOnBack>("HideOnBack").summary("Escape (the back key) hides this object: a menu page goes back.");
+    r.add<HintRecall>("HintRecall").method("showAgain", &HintRecall::showAgain).summary("Shows the level's hints again.");
+    r.add<Tutorial>("Tutorial")
+        .field("text", &Tutorial::text)
+        .field("joystick", &Tutorial::joystick)
+        .field("touchField", &Tutorial::touchField)
+        .field("take", &Tutorial::take)
+        .field("throwButton", &Tutorial::throwButton)
+        .field("walkText", &Tutorial::walkText)
+        .field("cameraText", &Tutorial::cameraText)
+        .field("takeText", &Tutorial::takeText)
+        .field("throwText", &Tutorial::throwText)
+        .field("doneText", &Tutorial::doneText)
+        .summary("Teaches walking, the camera, TAKE and THROW step by step, each hint waiting for its action.");
 
     r.add<volumscribt>("volumscribt")
         .field("audioMixer", &volumscribt::audioMixer)

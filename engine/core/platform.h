@@ -24,6 +24,11 @@ public:
     /// Shows the frame (render, swap); headless does nothing.
     virtual void present(Runtime&) {}
     virtual bool hasWindow() const { return false; }
+    /// Sleeps until an event arrives or `timeoutMs` pass, using no CPU meanwhile. The loop
+    /// calls it instead of running and drawing frames while the game is paused or hidden
+    /// (its window lost focus, or a web page or phone app went to the background: every
+    /// backend reports both as InputEvent::Kind::FocusLost). Headless returns at once.
+    virtual void waitForEvents(int timeoutMs) { (void)timeoutMs; }
 };
 
 /// Fixed frame time, no window, events injected by the caller (autopilot, tests).

@@ -69,6 +69,12 @@ bool sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::
                 float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
                 QueryTriggers triggers = QueryTriggers::UseGlobal);
 
+/// As sphereCast, against solid level geometry only: static colliders and kinematic bodies,
+/// never trigger volumes or dynamic bodies (characters, shapes). For views that must not
+/// end inside a wall but may pass through what moves about.
+bool sphereCastScenery(Scene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                       float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers);
+
 class RigidBody;
 
 /// Sweeps the shape of `body` (its colliders as the world built them, at its object's current

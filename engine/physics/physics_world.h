@@ -57,6 +57,8 @@ public:
                  std::uint32_t layerMask, QueryTriggers triggers);
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                     float maxDistance, std::uint32_t layerMask, QueryTriggers triggers);
+    bool sphereCastScenery(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask);
     bool sweepBody(const RigidBody& body, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
                    std::uint32_t layerMask);
     bool bodyBounds(const RigidBody& body, glm::vec3& min, glm::vec3& max);
@@ -82,6 +84,9 @@ public:
 private:
     friend struct physics_detail::State;
     void compact();
+    template <class Result>
+    bool castSphere(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                    float maxDistance, std::uint32_t layerMask, bool triggers);
     void rebuildStructure();
     void buildBody(physics_detail::BodyRec& b);
     bool reshapeBody(physics_detail::BodyRec& b);

@@ -221,6 +221,32 @@ struct ScenerySweepResult : SweepResult {
         return SweepResult::addSingleResult(r, normalInWorld);
     }
 };
+template <class Result>
+bool PhysicsWorld::castSphere(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, bool triggers) {
+    const glm::vec3 dir = safeNormalize(direction);
+    if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0 ||
+        !std::isfinite(radius) || radius <= 0)
+        return false;
+    if (needsSync()) sync();
+    const float len = reachOf(s_->world, origin, maxDistance);
+    btSphereShape sphere(radius);
+    const btVector3 from = bt(origin), to = bt(origin + dir * len);
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(a);
+    Result r(s_->world, probe, from, to, layerMask, triggers);
+    s_->world.convexSweepTest(&sphere, a, b, r);
+    if (!r.hasHit()) return false;
+    return report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
+                  r.m_closestHitFraction * len, hit);
+}
+
+bool PhysicsWorld::sphereCastScenery(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                     RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+    return castSphere<ScenerySweepResult>(origin, radius, direction, hit, maxDistance, layerMask, false);
+}
 
 bool PhysicsWorld::sweepBody(const RigidBody& rb, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
                              std::uint32_t layerMask) {
@@ -285,6 +311,12 @@ bool sphereCast(Scene& scene, const glm::vec3& origin, float radius, const glm::
                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
     auto* w = scene.findSystem<PhysicsWorld>();
     return w && w->sphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool sphereCastScenery(Scene& scene, const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                       float maxDistance, std::uint32_t layerMask) {
+    auto* w = scene.findSystem<PhysicsWorld>();
+    return w && w->sphereCastScenery(origin, radius, direction, hit, maxDistance, layerMask);
 }
 
 bool sweepBody(Scene& scene, const RigidBody& body, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,

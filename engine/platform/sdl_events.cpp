@@ -113,7 +113,10 @@ bool SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({InputEvent::Kind::FocusLost, 0, {}, 0});
+            // A hidden or minimised window counts as gone, like one that lost the focus.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                out.push_back({InputEvent::Kind::FocusLost, 0, {}, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({InputEvent::Kind::FocusGained, 0, {}, 0});
 #ifdef __EMSCRIPTEN__
             // A page in a background tab (or a phone's other app) is hidden rather than unfocused.

@@ -194,6 +194,10 @@ float SdlPlatform::frameTime() {
     return std::clamp(static_cast<float>(dt), kMinFrame, kMaxFrame);
 }
 
+void SdlPlatform::waitForEvents(int timeoutMs) {
+    if (ok_) SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0));
+}
+
 glm::ivec2 SdlPlatform::screenSize() const {
     if (!ok_) return {1280, 720};
     int w = 1, h = 1;

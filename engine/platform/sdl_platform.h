@@ -51,6 +51,8 @@ public:
     /// Draws the runtime's current scene and shows it (connects the sound on first use).
     void present(Runtime& runtime) override;
     bool hasWindow() const override { return ok_; }
+    /// SDL's own wait for the next event (the event stays queued for pollEvents).
+    void waitForEvents(int timeoutMs) override;
 
     /// Connects the sound device to the runtime's audio module (present does it on first use).
     void attachAudio(Runtime& runtime);

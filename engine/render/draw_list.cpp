@@ -25,6 +25,11 @@ View makeView(const Camera& camera, float aspect) {
     v.nearPlane = std::max(camera.nearPlane, 1e-3f);
     v.farPlane = std::max(camera.farPlane, v.nearPlane * 1.01f);
     v.aspect = aspect > 0.0f ? aspect : 1.0f;
+    // The camera's angle spans the shorter side: a portrait screen keeps the width a
+    // landscape one shows as its height, instead of narrowing the level to a slit.
+    if (v.aspect < 1.0f)
+        v.fieldOfView = glm::clamp(2.0f * glm::degrees(std::atan(std::tan(glm::radians(v.fieldOfView) * 0.5f) / v.aspect)),
+                                   1.0f, 179.0f);
     v.projection = glm::perspectiveLH_NO(glm::radians(v.fieldOfView), v.aspect, v.nearPlane, v.farPlane);
     return v;
 }

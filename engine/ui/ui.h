@@ -31,6 +31,9 @@ public:
     glm::vec2 position{0.0f};  ///< offset of the pivot from the anchor point, pixels
     glm::vec2 size{100.0f};    ///< pixels (added to the anchor span when anchors differ)
     bool raycastTarget = true; ///< takes pointer presses
+    /// Takes a press only where no other raycast target is, whatever the drawing order: a
+    /// drag field over the whole screen that every button, also those drawn before it, is over.
+    bool background = false;
     /// Multiplies sizes and offsets, so one layout reads well on small and large screens.
     /// 0 means: scale by the screen's shorter side / 720.
     float scale = 0.0f;

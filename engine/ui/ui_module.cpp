@@ -101,10 +101,12 @@ Object* uiElementAt(Scene& scene, glm::vec2 p) {
     std::vector<Object*> elements;
     collectUiElements(scene, elements);
     const glm::vec2 screen = scene.runtime().screenSize();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        auto* r = (*it)->find<UiRect>();
-        if (r->raycastTarget && r->screenRect(screen).contains(p)) return *it;
-    }
+    // Background elements only where nothing else is.
+    for (bool background : {false, true})
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            auto* r = (*it)->find<UiRect>();
+            if (r->raycastTarget && r->background == background && r->screenRect(screen).contains(p)) return *it;
+        }
     return nullptr;
 }
 

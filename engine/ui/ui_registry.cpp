@@ -13,6 +13,7 @@ void registerUiComponents(ComponentRegistry& r) {
         .field("position", &UiRect::position)
         .field("size", &UiRect::size)
         .field("raycastTarget", &UiRect::raycastTarget)
+        .field("background", &UiRect::background)
         .field("scale", &UiRect::scale)
         .summary("An interface element's rectangle: anchors in the parent, pivot, offset and size in layout pixels.");
     r.add<Image>("Image")

@@ -31,9 +31,51 @@ constexpr const char* kWalkScene = R"({
   ]
 })";
 
+// Walls for the character to walk into at a slant: a long wall square to world z, and a
+// post whose end stands across the way. The camera's orbit (level 4's member at angle 0)
+// makes "forward" the world direction (-1, 0, -1).
+constexpr const char* kWallScene = R"({
+  "scene": "Walls",
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -6],
+      "components": [ { "type": "Camera" } ] },
+    { "name": "Floor", "position": [0, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "size": [80, 1, 80] } ] },
+    { "name": "Wall", "position": [0, 1.5, -3],
+      "components": [ { "type": "BoxCollider", "size": [40, 3, 0.4] } ] },
+    { "prefab": "prefabs/controls.json", "name": "Controls" },
+    { "prefab": "prefabs/character.json", "position": [0, 0.05, 0],
+      "components": [ { "type": "thirdpirsolinputlevel4", "LeftJoystick": "/Controls/Joystick",
+                        "Button": "/Controls/Pose1", "Button2": "/Controls/Pose2",
+                        "TouchField": "/Controls/TouchField" } ] }
+  ]
+})";
+
+// A door in a wall square to that forward, its opening 1 wide and 0.3 off the walking
+// line, so the capsule (radius 0.35) catches the frame's edge on the way through.
+constexpr const char* kDoorScene = R"({
+  "scene": "Door",
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -6],
+      "components": [ { "type": "Camera" } ] },
+    { "name": "Floor", "position": [0, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "size": [80, 1, 80] } ] },
+    { "name": "FrameA", "position": [-0.141, 1.5, -4.101], "rotation": [0, 45, 0],
+      "components": [ { "type": "BoxCollider", "size": [4, 3, 0.4] } ] },
+    { "name": "FrameB", "position": [-3.677, 1.5, -0.566], "rotation": [0, 45, 0],
+      "components": [ { "type": "BoxCollider", "size": [4, 3, 0.4] } ] },
+    { "prefab": "prefabs/controls.json", "name": "Controls" },
+    { "prefab": "prefabs/character.json", "position": [0, 0.05, 0],
+      "components": [ { "type": "thirdpirsolinputlevel4", "LeftJoystick": "/Controls/Joystick",
+                        "Button": "/Controls/Pose1", "Button2": "/Controls/Pose2",
+                        "TouchField": "/Controls/TouchField" } ] }
+  ]
+})";
+
 struct WalkScene : playertest::PlayerScene {
     testsupport::ScratchDir contentScratch{"walk-content"};
     fs::path content = contentScratch.path();
+    virtual const char* sceneText() const { return kWalkScene; }
 
     void SetUp() override {
         PLAYER_REQUIRE_PHYSICS();
@@ -46,7 +88,7 @@ struct WalkScene : playertest::PlayerScene {
         for (const char* dir : {"prefabs", "controllers", "sprites", "sounds"})
             if (fs::exists(real / dir)) fs::copy(real / dir, content / dir, fs::copy_options::recursive);
         std::ofstream(content / "scenes.json") << R"({ "scenes": ["scenes/walk.json"] })";
-        std::ofstream(content / "scenes" / "walk.json") << kWalkScene;
+        std::ofstream(content / "scenes" / "walk.json") << sceneText();
         rt.setSceneSource(engine::makeSceneSource(rt, content.string()));
         std::string error;
         ASSERT_TRUE(rt.loadSceneNow(0, error)) << error;
@@ -99,6 +141,47 @@ TEST_F(WalkScene, JoystickHeldForwardWalksTowardTheCameraForwardAndReleaseStops)
     EXPECT_LT(glm::length(glm::vec2(v.x, v.z)), 0.1f);
     EXPECT_LT(glm::length(player->worldPosition() - restAt), 0.05f);
     EXPECT_NEAR(animator->getFloat("Forward"), 0.0f, 0.05f);
+}
+
+struct WallScene : WalkScene {
+    const char* sceneText() const override { return kWallScene; }
+    /// Holds the joystick fully forward for `frames` frames.
+    void walkForward(int frames) {
+        engine::Object* stick = scene->findPath("Controls/Joystick");
+        ASSERT_NE(stick, nullptr);
+        rt.runUntil([] { return false; }, 30);
+        const engine::ScreenRect r = stick->find<engine::UiRect>()->screenRect(rt.screenSize());
+        const glm::vec2 centre = r.center();
+        const float radius = std::min(r.size().x, r.size().y) * 0.5f;
+        rt.frame(1.0f / 60, {engine::InputEvent::down(0, centre)});
+        rt.frame(1.0f / 60, {engine::InputEvent::move(0, centre + glm::vec2(0, radius))});
+        rt.runUntil([] { return false; }, frames);
+    }
+};
+struct DoorScene : WallScene {
+    const char* sceneText() const override { return kDoorScene; }
+};
+
+// Walking through a door a little off its middle: the frame's edge turns the character
+// aside into the opening instead of holding it.
+TEST_F(DoorScene, WalkCatchingADoorFrameSlidesThroughTheOpening) {
+    walkForward(300);
+    const glm::vec3 at = scene->findPath("Player")->worldPosition();
+    const glm::vec3 forward = glm::normalize(glm::vec3(-1, 0, -1));
+    EXPECT_GT(glm::dot(at, forward), 4.0f) << "through the door, which stands 3 ahead";
+}
+
+// Walking at 45 degrees into a long wall: the character slides along it instead of
+// sticking where it first touched (its capsule has no friction; the floor's does not hold
+// it either, as root motion sets its speed every frame).
+TEST_F(WallScene, SlantedWalkIntoAWallSlidesAlongIt) {
+    engine::Object* player = scene->findPath("Player");
+    ASSERT_NE(player, nullptr);
+    // Well past the touch: the character meets the wall at about x = -2.2.
+    walkForward(300);
+    const glm::vec3 at = player->worldPosition();
+    EXPECT_GT(at.z, -3.0f + 0.2f) << "not through the wall";
+    EXPECT_LT(at.x, -7.5f) << "slid along the wall at nearly its walking speed";
 }
 
 }  // namespace

@@ -115,4 +115,32 @@ TEST(View, CameraLooksAlongItsForwardWithRightOnScreenRight) {
     EXPECT_LT(ndc({0, 0, 0}).z, ndc({0, 0, 50}).z);  // farther is deeper
 }
 
+// The camera's angle spans the shorter side: a point at the edge of a landscape view's
+// height is at the edge of a portrait view's width, and landscape keeps its vertical angle.
+TEST(View, AngleSpansTheShorterSideInLandscapeAndPortrait) {
+    engine::Runtime rt{::testing::TempDir() + "/view-fit"};
+    auto& o = rt.newScene("view").createObject("Camera");
+    auto& cam = o.add<engine::Camera>();
+    cam.fieldOfView = 60.0f;
+    const float edge = 10.0f * std::tan(glm::radians(30.0f));  // half the shorter side at 10 ahead
+    struct Case {
+        const char* name;
+        float aspect;
+        glm::vec3 point;  // on the edge of the shorter side
+        int axis;         // 0: x (portrait's width), 1: y (landscape's height)
+    };
+    const Case cases[] = {
+        {"landscape 16:9", 16.0f / 9.0f, {0, edge, 10}, 1},
+        {"square", 1.0f, {edge, 0, 10}, 0},
+        {"portrait 9:16", 9.0f / 16.0f, {edge, 0, 10}, 0},
+        {"tall portrait 1:3", 1.0f / 3.0f, {edge, 0, 10}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::View v = engine::makeView(cam, c.aspect);
+        glm::vec4 clip = v.projection * v.view * glm::vec4(c.point, 1);
+        EXPECT_NEAR(clip[c.axis] / clip.w, 1.0f, 1e-4f);
+    }
+}
+
 }  // namespace

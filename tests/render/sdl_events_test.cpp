@@ -121,4 +121,22 @@ TEST_F(SdlEvents, FocusAndQuit) {
     EXPECT_EQ(out[2].kind, Kind::Quit);
 }
 
+// A hidden or minimised window is gone for the player as one without focus is: the game
+// hears FocusLost and pauses. Being shown again says nothing; the focus coming back does.
+TEST_F(SdlEvents, HiddenOrMinimisedWindowCountsAsFocusLost) {
+    for (auto [event, lost] : {std::pair{SDL_WINDOWEVENT_HIDDEN, true}, std::pair{SDL_WINDOWEVENT_MINIMIZED, true},
+                               std::pair{SDL_WINDOWEVENT_SHOWN, false}, std::pair{SDL_WINDOWEVENT_RESTORED, false}}) {
+        SCOPED_TRACE(event);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(event);
+        std::vector<InputEvent> out;
+        EXPECT_TRUE(tr.translate(e, out));
+        ASSERT_EQ(out.size(), lost ? 1u : 0u);
+        if (lost) {
+            EXPECT_EQ(out[0].kind, Kind::FocusLost);
+        }
+    }
+}
+
 }  // namespace

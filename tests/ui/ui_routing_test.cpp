@@ -57,6 +57,24 @@ TEST_F(Routing, HiddenAndNonTargetElementsAreSkippedButBlockingPanelsSwallow) {
     (void)see;
 }
 
+// A background element (the full-screen drag field) is under every other target, also
+// one drawn before it, and takes presses only where nothing else is.
+TEST_F(Routing, BackgroundElementTakesOnlyPressesNothingElseTakes) {
+    auto& early = element("early button", {0, 0}, {100, 100}).add<PointerLog>();
+    auto& fieldObject = element("field", {0, 0}, {1280, 720});
+    fieldObject.find<engine::UiRect>()->background = true;
+    auto& field = fieldObject.add<PointerLog>();
+    auto& late = element("late button", {200, 0}, {100, 100}).add<PointerLog>();
+    frame();
+    for (glm::vec2 p : {glm::vec2(50, 50), glm::vec2(250, 50), glm::vec2(600, 400)}) {
+        down(0, p);
+        up(0, p);
+    }
+    EXPECT_EQ(early.events, (std::vector<std::string>{"down0", "up0"}));
+    EXPECT_EQ(late.events, (std::vector<std::string>{"down0", "up0"}));
+    EXPECT_EQ(field.events, (std::vector<std::string>{"down0", "up0"})) << "only the open screen";
+}
+
 TEST_F(Routing, ElementWithoutReceiverPassesThePressToItsAncestor) {
     auto& button = element("button", {0, 0}, {200, 100});
     auto& log = button.add<PointerLog>();
