@@ -100,6 +100,9 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (!accepts(o, mask, hitTriggers)) return false;
         if (!o->getCollisionShape()->isConvex()) return true;
+        // Only a sphere probe has the start test here; a body's own shape swept through the
+        // scenery leaves overlaps at its start to ScenerySweepResult.
+        if (probe.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
         const auto& sphere = static_cast<const btSphereShape&>(*probe.getCollisionShape());
         const int inside = sphereMeets(probe.getWorldTransform().getOrigin(), sphere.getRadius(), *o);
         if (inside >= 0) return !inside;
@@ -212,8 +215,11 @@ struct ScenerySweepResult : SweepResult {
         return SweepResult::needsCollision(p);
     }
     // Scenery beside the path (a wall the shape grazes as the character walks along it) or
-    // behind it is not in the way: only a surface facing the motion stops the shape.
+    // behind it is not in the way: only a surface facing the motion stops the shape. Nor is
+    // scenery the shape already pokes into where the sweep starts (a corner beside a turning
+    // character): a touch at the very start is an overlap, not an obstacle ahead.
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 1e-4f) return m_closestHitFraction;
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const btVector3 way = m_convexToWorld - m_convexFromWorld;
