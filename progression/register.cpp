@@ -7,6 +7,7 @@
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/save_notice.h"
+#include "progression/scene_by_name.h"
 #include "progression/services.h"
 #include "progression/show_hide.h"
 #include "progression/unlock_level.h"
@@ -66,6 +67,11 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
     registerMenu(pause);
     pause.method("pause", &pausemenuu::pause).method("resume", &pausemenuu::resume);
     pause.summary("Pause menu operations: Loadlevel(index), QuitGame(), pause(), resume().");
+
+    r.add<SceneByName>("SceneByName")
+        .field("menu", &SceneByName::menu)
+        .method("Loadscene", &SceneByName::Loadscene)
+        .summary("Loads the scene of the given name through a menu (the practice yard, whose build index moves).");
 
     r.add<volumscribt>("volumscribt")
         .field("audioMixer", &volumscribt::audioMixer)
