@@ -10,6 +10,7 @@
 #include "progression/scene_by_name.h"
 #include "progression/services.h"
 #include "progression/show_hide.h"
+#include "progression/station_sign.h"
 #include "progression/unlock_level.h"
 #include "progression/volume_setting.h"
 
@@ -98,6 +99,9 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .method("hide", &ShowHide::hide)
         .method("toggle", &ShowHide::toggle)
         .summary("Shows or hides an object (default: its own) when a button calls show, hide or toggle.");
+    r.add<StationSign>("StationSign")
+        .field("sign", &StationSign::sign)
+        .summary("Shows `sign` when the character arrives and hides the signs beside it (the practice yard's stations).");
     r.add<LevelLock>("LevelLock")
         .summary("On a level button's lock: takes the presses on it, so a locked level cannot be started.");
     r.add<SaveNotice>("SaveNotice")

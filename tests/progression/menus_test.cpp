@@ -5,6 +5,7 @@
 #include "progression/menus.h"
 #include "progression/progress_text.h"
 #include "progression/scene_by_name.h"
+#include "progression/station_sign.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -137,6 +138,35 @@ TEST_F(Menus, SceneByNameFindsTheNameOnItsMenusObjectAndRefusesAnUnknownName) {
     EXPECT_EQ(rt.scene()->buildIndex(), 12);
     EXPECT_EQ(game::buildIndexNamed(EmptyScenes{}, "s20"), 20);
     EXPECT_EQ(game::buildIndexNamed(EmptyScenes{}, "s21"), -1);
+}
+
+TEST(StationSign, TheCharacterArrivingShowsItsSignAloneOthersChangeNothing) {
+    testsupport::ScratchDir scratch{"station-sign"};
+    engine::Runtime rt{scratch.str()};
+    auto& scene = rt.newScene();
+    auto& signs = scene.createObject("Signs");
+    auto& mine = scene.createObject("Lift");
+    auto& other = scene.createObject("Laser");
+    mine.setParent(&signs);
+    other.setParent(&signs);
+    mine.setActive(false);
+    auto& station = scene.createObject("LiftStation");
+    station.add<engine::BoxCollider>().isTrigger = true;
+    station.add<game::StationSign>().sign = &mine;
+    auto& character = scene.createObject("Player");
+    character.setTag("Player");
+    auto& body = character.add<engine::CapsuleCollider>();
+    auto& shape = scene.createObject("Box1");
+    shape.setTag("box1");
+    auto& shapeBody = shape.add<engine::BoxCollider>();
+    rt.frame(0.016f);
+
+    scene.sendEnter(station, shapeBody);
+    EXPECT_FALSE(mine.activeSelf());
+    EXPECT_TRUE(other.activeSelf());
+    scene.sendEnter(station, body);
+    EXPECT_TRUE(mine.activeSelf());
+    EXPECT_FALSE(other.activeSelf());
 }
 
 TEST(HideAfter, HidesAfterItsGameTimeNotWhilePausedAndCountsAgainWhenShown) {
