@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "hazards/health.h"
 #include "hazards/laser_beam.h"
+#include "hazards/practice_zone.h"
 #include "hazards/zone_classes.h"
 
 namespace game {
@@ -43,6 +44,12 @@ void registerHazardsComponents(engine::ComponentRegistry& registry) {
         .field("paneldie", &dieplayer3::paneldie)
         .summary("On the character: the death pose and the die panel follow the kill sequence.");
     registry.add<ss>("ss").summary("Draws a laser beam to the first obstacle along the object's forward.");
+    registry.add<PracticeZone>("PracticeZone")
+        .field("player", &PracticeZone::player)
+        .field("respownpoint", &PracticeZone::respownpoint)
+        .field("blockTag", &PracticeZone::blockTag)
+        .summary("Practice yard hazard: puts the character back at respownpoint at once, no heart taken; "
+                 "calm while a block tagged blockTag is inside.");
 }
 
 }  // namespace game

@@ -12,8 +12,10 @@
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/save_notice.h"
+#include "progression/scene_by_name.h"
 #include "progression/services.h"
 #include "progression/show_hide.h"
+#include "progression/station_sign.h"
 #include "progression/unlock_level.h"
 #include "progression/volume_setting.h"
 
@@ -97,6 +99,11 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .field("doneText", &Tutorial::doneText)
         .summary("Teaches walking, the camera, TAKE and THROW step by step, each hint waiting for its action.");
 
+    r.add<SceneByName>("SceneByName")
+        .field("menu", &SceneByName::menu)
+        .method("Loadscene", &SceneByName::Loadscene)
+        .summary("Loads the scene of the given name through a menu (the practice yard, whose build index moves).");
+
     r.add<volumscribt>("volumscribt")
         .field("audioMixer", &volumscribt::audioMixer)
         .method("Setvolume", &volumscribt::Setvolume)
@@ -122,6 +129,9 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
         .method("hide", &ShowHide::hide)
         .method("toggle", &ShowHide::toggle)
         .summary("Shows or hides an object (default: its own) when a button calls show, hide or toggle.");
+    r.add<StationSign>("StationSign")
+        .field("sign", &StationSign::sign)
+        .summary("Shows `sign` when the character arrives and hides the signs beside it (the practice yard's stations).");
     r.add<LevelLock>("LevelLock")
         .summary("On a level button's lock: takes the presses on it, so a locked level cannot be started.");
     r.add<SaveNotice>("SaveNotice")

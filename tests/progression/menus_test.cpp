@@ -4,6 +4,8 @@
 #include "progression/hide_after.h"
 #include "progression/menus.h"
 #include "progression/progress_text.h"
+#include "progression/scene_by_name.h"
+#include "progression/station_sign.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -103,6 +105,68 @@ TEST_F(Menus, MissingLoadingScreenStillLoads) {
     rt.frame(0.016f);
     rt.frame(0.016f);
     EXPECT_EQ(rt.scene()->buildIndex(), 2);
+}
+
+TEST_F(Menus, SceneByNameLoadsTheNamedSceneThroughItsMenu) {
+    auto& m = pauseMenu();
+    auto& loader = rt.scene()->createObject("Yard").add<game::SceneByName>();
+    loader.menu = &m;
+    rt.frame(0.016f);
+    loader.Loadscene("s7");
+    EXPECT_TRUE(screen->activeSelf()) << "the menu's loading screen is shown";
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene()->buildIndex(), 7);
+}
+
+TEST_F(Menus, SceneByNameFindsTheNameOnItsMenusObjectAndRefusesAnUnknownName) {
+    auto& m = pauseMenu();
+    auto& loader = m.object().add<game::SceneByName>();
+    rt.log().capture();
+    rt.frame(0.016f);
+    loader.Loadscene("no such scene");
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene()->buildIndex(), 3) << "nothing is loaded";
+    EXPECT_FALSE(screen->activeSelf());
+    ASSERT_FALSE(rt.log().captured().empty());
+    EXPECT_NE(rt.log().captured().back().text.find("no scene called 'no such scene'"), std::string::npos);
+
+    loader.Loadscene("s12");
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene()->buildIndex(), 12);
+    EXPECT_EQ(game::buildIndexNamed(EmptyScenes{}, "s20"), 20);
+    EXPECT_EQ(game::buildIndexNamed(EmptyScenes{}, "s21"), -1);
+}
+
+TEST(StationSign, TheCharacterArrivingShowsItsSignAloneOthersChangeNothing) {
+    testsupport::ScratchDir scratch{"station-sign"};
+    engine::Runtime rt{scratch.str()};
+    auto& scene = rt.newScene();
+    auto& signs = scene.createObject("Signs");
+    auto& mine = scene.createObject("Lift");
+    auto& other = scene.createObject("Laser");
+    mine.setParent(&signs);
+    other.setParent(&signs);
+    mine.setActive(false);
+    auto& station = scene.createObject("LiftStation");
+    station.add<engine::BoxCollider>().isTrigger = true;
+    station.add<game::StationSign>().sign = &mine;
+    auto& character = scene.createObject("Player");
+    character.setTag("Player");
+    auto& body = character.add<engine::CapsuleCollider>();
+    auto& shape = scene.createObject("Box1");
+    shape.setTag("box1");
+    auto& shapeBody = shape.add<engine::BoxCollider>();
+    rt.frame(0.016f);
+
+    scene.sendEnter(station, shapeBody);
+    EXPECT_FALSE(mine.activeSelf());
+    EXPECT_TRUE(other.activeSelf());
+    scene.sendEnter(station, body);
+    EXPECT_TRUE(mine.activeSelf());
+    EXPECT_FALSE(other.activeSelf());
 }
 
 TEST(HideAfter, HidesAfterItsGameTimeNotWhilePausedAndCountsAgainWhenShown) {
