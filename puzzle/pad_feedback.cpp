@@ -90,6 +90,7 @@ void PadFeedback::onEnter(engine::Collider& other) {
 void PadFeedback::answerYes() {
     lastAnswer_ = "yes";
     flashLeft_ = flashTime;
+    if (plate_) plate_->emission = plateEmission_ + flash;  // at once, not at the next frame
     playChild(object(), "Yes");
     engine::Object* door = object().findChild("Door");
     if (!door) return;
