@@ -79,6 +79,7 @@ void PadFeedback::onEnter(engine::Collider& other) {
     const engine::Object& o = other.object();
     const std::string& tag = o.tag();
     if (takes(tag)) {
+        ++takenInside_;
         answerYes();
         return;
     }
@@ -87,10 +88,21 @@ void PadFeedback::onEnter(engine::Collider& other) {
     answerNo();
 }
 
+void PadFeedback::onLeave(engine::Collider& other) {
+    if (takenInside_ > 0 && takes(other.object().tag())) --takenInside_;
+    showPlate();
+}
+
+void PadFeedback::showPlate() {
+    if (!plate_) return;
+    float k = flashTime > 0.0f ? flashLeft_ / flashTime : 0.0f;
+    plate_->emission = plateEmission_ + (takenInside_ > 0 ? lit : glm::vec3(0.0f)) + flash * k;
+}
+
 void PadFeedback::answerYes() {
     lastAnswer_ = "yes";
     flashLeft_ = flashTime;
-    if (plate_) plate_->emission = plateEmission_ + flash;  // at once, not at the next frame
+    showPlate();  // at once, not at the next frame
     playChild(object(), "Yes");
     engine::Object* door = object().findChild("Door");
     if (!door) return;
@@ -109,8 +121,7 @@ void PadFeedback::onFrame() {
     float dt = time().unscaledFrame();
     if (flashLeft_ > 0.0f) {
         flashLeft_ = std::max(0.0f, flashLeft_ - dt);
-        float k = flashTime > 0.0f ? flashLeft_ / flashTime : 0.0f;
-        if (plate_) plate_->emission = plateEmission_ + flash * k;
+        showPlate();
     }
     if (markLeft_ > 0.0f) {
         markLeft_ = std::max(0.0f, markLeft_ - dt);

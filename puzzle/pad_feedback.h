@@ -9,7 +9,7 @@
 // - A shape the pad takes (its tag is in the table and the pad has an animation controller,
 //   the same test the pad makes): the plate flashes for `flashTime` seconds, the "Yes" child's
 //   sound plays, the "Door" child's sound plays, and the scene's DoorMarker points at the
-//   door when it is off screen.
+//   door when it is off screen. The plate then stays lit while such a shape is on it.
 // - Any other carried shape (an object with a rigid body and a tag that is not the
 //   character's): the "No" child's sound plays and the "No" child (a mark) shows for
 //   `markTime` seconds.
@@ -34,6 +34,7 @@ public:
     float flashTime = 0.6f;                  ///< seconds the plate glows after a match
     glm::vec3 flash{0.9f, 0.9f, 0.9f};       ///< emission added at the start of the flash
     float markTime = 0.8f;                   ///< seconds the "no" mark shows
+    glm::vec3 lit{0.3f, 0.3f, 0.3f};         ///< emission added while a shape it takes is on it
 
     /// What the last shape to enter got: "yes", "no" or "" (nothing yet). For tests and tools.
     const std::string& lastAnswer() const { return lastAnswer_; }
@@ -45,6 +46,7 @@ public:
 
     void onActivate() override;
     void onEnter(engine::Collider& other) override;
+    void onLeave(engine::Collider& other) override;
     void onFrame() override;
 
 private:
@@ -52,6 +54,7 @@ private:
     void drawSymbol();
     void answerYes();
     void answerNo();
+    void showPlate();
 
     engine::Ref<TargetPad> pad_;
     engine::Ref<engine::MeshRenderer> plate_;
@@ -59,6 +62,7 @@ private:
     glm::vec3 plateEmission_{0.0f};
     float flashLeft_ = 0.0f;
     float markLeft_ = 0.0f;
+    int takenInside_ = 0;  ///< colliders of taken shapes inside the trigger
     std::string lastAnswer_;
     std::string symbolMesh_;
 };

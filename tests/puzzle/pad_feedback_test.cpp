@@ -74,16 +74,27 @@ TEST_F(PadFeedbackScene, EachArrivalGetsTheAnswerThePadGives) {
     }
 }
 
-TEST_F(PadFeedbackScene, FlashAndMarkFadeAfterTheirTime) {
+TEST_F(PadFeedbackScene, FlashAndMarkFadeAfterTheirTimeAndThePlateStaysLitWhileItsShapeIsOn) {
     auto& p = framedPad();
     auto& fb = *p.find<game::PadFeedback>();
+    auto& plate = *p.find<engine::MeshRenderer>();
+    auto& box = body("box1");
+    auto& star = body("star1");
     frame();
-    enter(p, body("box1"));
-    enter(p, body("star1"));
+    enter(p, box);
+    enter(p, star);
     for (int i = 0; i < 60; ++i) frame();  // one second, longer than both
-    EXPECT_FLOAT_EQ(p.find<engine::MeshRenderer>()->emission.x, 0.1f) << "the plate is back to its own glow";
+    EXPECT_FLOAT_EQ(plate.emission.x, 0.1f + fb.lit.x) << "the flash is over; lit while box1 stays";
     EXPECT_FALSE(p.findChild("No")->activeSelf());
     EXPECT_EQ(fb.lastAnswer(), "no");
+    leave(p, star);
+    EXPECT_FLOAT_EQ(plate.emission.x, 0.1f + fb.lit.x) << "a shape it does not take leaving changes nothing";
+    leave(p, box);
+    EXPECT_FLOAT_EQ(plate.emission.x, 0.1f) << "back to its own glow";
+    leave(p, box);  // a second exit (two colliders) does not go below zero
+    enter(p, box);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_FLOAT_EQ(plate.emission.x, 0.1f + fb.lit.x);
 }
 
 TEST_F(PadFeedbackScene, SymbolIsTheMeshOfTheShapeThePadTakesAndTheFrameFitsThePlate) {
