@@ -73,6 +73,22 @@ void PadFeedback::drawSymbol() {
     bool prism = symbolMesh_ == "star" || symbolMesh_ == "triangle";
     symbol->setLocalRotation(prism ? glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) : glm::quat(1, 0, 0, 0));
     mesh->meshScale = prism ? glm::vec3(0.9f, 0.9f, 0.03f) : glm::vec3(0.7f, 0.03f, 0.7f);
+    // Two pads laid on one wide plate (a pad per shape) show their symbols side by side.
+    if (plate_ && plate_->meshScale.x >= 2.0f * kFramedPlate * 0.8f) {
+        int before = 0, sharing = 0;
+        bool seenSelf = false;
+        for (const auto& o : scene().objects()) {
+            if (!o->find<PadFeedback>() || glm::distance(o->worldPosition(), object().worldPosition()) > 0.05f) continue;
+            ++sharing;
+            if (o.get() == &object()) seenSelf = true;
+            else if (!seenSelf) ++before;
+        }
+        if (sharing == 2) {
+            glm::vec3 p = symbol->localPosition();
+            p.x = (before == 0 ? -0.25f : 0.25f) * plate_->meshScale.x;
+            symbol->setLocalPosition(p);
+        }
+    }
 }
 
 void PadFeedback::onEnter(engine::Collider& other) {
