@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 #include "puzzle/door_marker.h"
 #include "puzzle/target_pad.h"
 
@@ -36,6 +37,12 @@ void PadFeedback::onActivate() {
     pad_ = object().find<TargetPad>();
     plate_ = object().find<engine::MeshRenderer>();
     if (plate_) plateEmission_ = plate_->emission;
+    light_ = object().find<engine::PointLight>();
+    if (auto* l = light_.get()) {
+        lightIntensity_ = l->intensity;
+        l->intensity = 0.0f;
+        if (plate_) l->color = plate_->color;
+    }
     mark_ = object().findChild("No");
     if (mark_) mark_->setActive(false);
     fitFrame();
@@ -110,8 +117,9 @@ void PadFeedback::onLeave(engine::Collider& other) {
 }
 
 void PadFeedback::showPlate() {
-    if (!plate_) return;
     float k = flashTime > 0.0f ? flashLeft_ / flashTime : 0.0f;
+    if (auto* l = light_.get()) l->intensity = lightIntensity_ * ((takenInside_ > 0 ? 1.0f : 0.0f) + k);
+    if (!plate_) return;
     plate_->emission = plateEmission_ + (takenInside_ > 0 ? lit : glm::vec3(0.0f)) + flash * k;
 }
 

@@ -9,7 +9,8 @@
 // - A shape the pad takes (its tag is in the table and the pad has an animation controller,
 //   the same test the pad makes): the plate flashes for `flashTime` seconds, the "Yes" child's
 //   sound plays, the "Door" child's sound plays, and the scene's DoorMarker points at the
-//   door when it is off screen. The plate then stays lit while such a shape is on it.
+//   door when it is off screen. The plate then stays lit while such a shape is on it, and
+//   the pad's PointLight (dark until then, in the plate's colour) shines on the shape.
 // - Any other carried shape (an object with a rigid body and a tag that is not the
 //   character's): the "No" child's sound plays and the "No" child (a mark) shows for
 //   `markTime` seconds.
@@ -22,7 +23,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
-namespace engine { class Collider; class MeshRenderer; class Object; }
+namespace engine { class Collider; class MeshRenderer; class Object; class PointLight; }
 
 namespace game {
 
@@ -59,6 +60,8 @@ private:
     engine::Ref<TargetPad> pad_;
     engine::Ref<engine::MeshRenderer> plate_;
     engine::Ref<engine::Object> mark_;
+    engine::Ref<engine::PointLight> light_;
+    float lightIntensity_ = 0.0f;
     glm::vec3 plateEmission_{0.0f};
     float flashLeft_ = 0.0f;
     float markLeft_ = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 #include "engine/ui/ui.h"
 #include "puzzle/door_marker.h"
 #include "puzzle/pad_classes.h"
@@ -78,19 +79,24 @@ TEST_F(PadFeedbackScene, FlashAndMarkFadeAfterTheirTimeAndThePlateStaysLitWhileI
     auto& p = framedPad();
     auto& fb = *p.find<game::PadFeedback>();
     auto& plate = *p.find<engine::MeshRenderer>();
+    auto& lamp = p.add<engine::PointLight>();
+    lamp.intensity = 2.0f;
     auto& box = body("box1");
     auto& star = body("star1");
     frame();
+    EXPECT_EQ(lamp.intensity, 0.0f) << "the pad's light is dark until a shape it takes arrives";
     enter(p, box);
     enter(p, star);
     for (int i = 0; i < 60; ++i) frame();  // one second, longer than both
     EXPECT_FLOAT_EQ(plate.emission.x, 0.1f + fb.lit.x) << "the flash is over; lit while box1 stays";
+    EXPECT_FLOAT_EQ(lamp.intensity, 2.0f);
     EXPECT_FALSE(p.findChild("No")->activeSelf());
     EXPECT_EQ(fb.lastAnswer(), "no");
     leave(p, star);
     EXPECT_FLOAT_EQ(plate.emission.x, 0.1f + fb.lit.x) << "a shape it does not take leaving changes nothing";
     leave(p, box);
     EXPECT_FLOAT_EQ(plate.emission.x, 0.1f) << "back to its own glow";
+    EXPECT_EQ(lamp.intensity, 0.0f);
     leave(p, box);  // a second exit (two colliders) does not go below zero
     enter(p, box);
     for (int i = 0; i < 60; ++i) frame();
