@@ -6,7 +6,8 @@
 // rules are only read (Carrier::takePending, takeReach), never changed.
 //
 // The element copies the take button's rectangle every frame, so it sits over the button
-// wherever the controls lay it out. At activation it gives the button a TakeTap, so a press
+// wherever the controls lay it out (its parent must cover the same rectangle as the
+// button's: in the HUD both fill the screen). At activation it gives the button a TakeTap, so a press
 // and release within one frame still raises the request.
 #pragma once
 
