@@ -44,6 +44,11 @@ public:
         using P = typename Self::Partner;
         runFrame(!Self::kGate2.empty(), P::holder, P::canHold, Self::kReach);
     }
+    bool takePending() const override {
+        using P = typename Self::Partner;
+        return P::holder && P::canHold && !isHolding && yes && (Self::kGate2.empty() || yes2);
+    }
+    float takeReach() const override { return Self::kReach; }
 };
 
 #define CAGED_TAGS(...) TagSet{__VA_ARGS__}

@@ -37,6 +37,12 @@ public:
     bool truebox = false;                  ///< take button as sampled at the end of last frame
     bool falsebox = false;                 ///< throw button as sampled at the end of last frame
 
+    /// Read-only views for the take feedback (take_light.h); they change nothing.
+    /// True while this carrier's take request stands and it could pick up its item.
+    virtual bool takePending() const { return false; }
+    /// The largest item-to-carry-point distance at which a pending request picks up.
+    virtual float takeReach() const { return 0.0f; }
+
 protected:
     /// Tints the take and then the throw button for the sampled states.
     bool showButtons();

@@ -41,6 +41,8 @@ public:
         activate();
     }
     void onFrame() override { runFrame(Self::holder, Self::canHold, Self::kReach); }
+    bool takePending() const override { return Self::holder && Self::canHold && !isHolding; }
+    float takeReach() const override { return Self::kReach; }
 };
 
 #define CARRY_CLASS(Name, Reach)                                                        \

@@ -2,8 +2,10 @@
 
 #include "engine/core/registry.h"
 #include "puzzle/door_cue_classes.h"
+#include "puzzle/door_marker.h"
 #include "puzzle/fresh_puzzle.h"
 #include "puzzle/pad_classes.h"
+#include "puzzle/pad_feedback.h"
 
 namespace game {
 
@@ -20,6 +22,15 @@ void registerPuzzleComponents(engine::ComponentRegistry& registry) {
 #define CUE(cls, flags) registry.add<cls>(#cls).field("ticketsorce", &DoorCue::ticketsorce).summary("door cue");
 #include "puzzle/door_cues.inl"
 #undef CUE
+    registry.add<PadFeedback>("PadFeedback")
+        .field("flashTime", &PadFeedback::flashTime)
+        .field("flash", &PadFeedback::flash)
+        .field("markTime", &PadFeedback::markTime)
+        .summary("Frames a pad, draws its shape's symbol and answers each shape that lands on it.");
+    registry.add<DoorMarker>("DoorMarker")
+        .field("showTime", &DoorMarker::showTime)
+        .field("edge", &DoorMarker::edge)
+        .summary("Marks the screen's edge toward a door that opened out of view.");
 }
 
 }  // namespace game

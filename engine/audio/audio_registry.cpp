@@ -1,5 +1,6 @@
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/footsteps.h"
 
 namespace engine {
 
@@ -17,6 +18,11 @@ void registerAudioComponents(ComponentRegistry& r) {
     r.add<AudioMixer>("AudioMixer")
         .field("volume", &AudioMixer::volume)
         .summary("The master mixer; its exposed parameter \"volume\" is in decibels (0 full, -80 silent).");
+    r.add<Footsteps>("Footsteps")
+        .field("stride", &Footsteps::stride)
+        .field("airborneSpeed", &Footsteps::airborneSpeed)
+        .field("maxJump", &Footsteps::maxJump)
+        .summary("A step sound (its object's audio source) every stride of travel along the ground.");
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/render/render_components.h"
 
+#include "engine/render/glow_pulse.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 
 namespace engine {
 
@@ -29,6 +31,24 @@ void registerRenderComponents(ComponentRegistry& r) {
         .field("shadows", &Light::shadows)
         .field("shadowDistance", &Light::shadowDistance)
         .summary("The directional key light (along the object's forward) and the ambient light.");
+    registerGlowComponents(r);
+}
+
+// Glow pieces: the hazards' warm light and slow pulse.
+void registerGlowComponents(ComponentRegistry& r) {
+    r.add<PointLight>("PointLight")
+        .field("color", &PointLight::color)
+        .field("intensity", &PointLight::intensity)
+        .field("range", &PointLight::range)
+        .field("offset", &PointLight::offset)
+        .summary("A small coloured light on what stands within its range.");
+    r.add<GlowPulse>("GlowPulse")
+        .field("period", &GlowPulse::period)
+        .field("depth", &GlowPulse::depth)
+        .field("phase", &GlowPulse::phase)
+        .field("hotColor", &GlowPulse::hotColor)
+        .field("colorShift", &GlowPulse::colorShift)
+        .summary("Pulses the glow of the meshes, lines and point lights on its object.");
 }
 
 }  // namespace engine

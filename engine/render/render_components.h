@@ -6,4 +6,6 @@
 
 namespace engine {
 void registerRenderComponents(ComponentRegistry& registry);
+/// The glow pieces (PointLight, GlowPulse); called by registerRenderComponents.
+void registerGlowComponents(ComponentRegistry& registry);
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/glow_lights.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/shaders.h"
@@ -83,6 +84,7 @@ struct Renderer::Impl {
     RenderStats stats;
     std::vector<LineVertex> lineVertices;
     std::vector<MeshInstance> transparentInstances;
+    std::vector<PointLightItem> pointLights;  // glow lights of this frame (glow_lights.h)
     std::unordered_set<std::string> warned;  // unknown mesh names already reported
     std::string fontError;                   // reported once, on the first frame with a log
     bool ready = false;
@@ -313,6 +315,7 @@ struct Renderer::Impl {
             fontError.clear();
         }
         LightSetup light = lightSetup(list.light);
+        if (cam) gatherPointLights(*scene, view, pointLights); else pointLights.clear();
         glm::mat4 viewProj = view.projection * view.view;
 
         // Instances go up once for both passes.
@@ -376,6 +379,7 @@ struct Renderer::Impl {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowTex);
             glActiveTexture(GL_TEXTURE0);
+            setPointLightUniforms(p, pointLights);
         };
 
         if (cam && anyOpaque) {

@@ -70,7 +70,26 @@ uniform float uFogDensity;
 uniform float uShadowOn;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+uniform vec4 uPointLight[4];       // xyz position, w range (glow_lights.h)
+uniform vec3 uPointLightColor[4];
+uniform int uPointLightCount;
 out vec4 fragColor;
+
+// The nearby glow lights: a smooth fall-off to each light's range, half wrapped so the
+// light also reaches faces turned a little away. No lights, no cost beyond one compare.
+vec3 pointLights(vec3 n, vec3 base) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointLightCount) break;
+        vec3 d = uPointLight[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float r = uPointLight[i].w;
+        float fall = clamp(1.0 - d2 / (r * r), 0.0, 1.0);
+        float facing = dot(n, d) * inversesqrt(max(d2, 1e-4)) * 0.5 + 0.5;
+        sum += uPointLightColor[i] * (fall * fall * facing);
+    }
+    return base * sum;
+}
 
 // One hardware-filtered comparison tap (four texels weighed bilinearly) on a map whose
 // texels are a few centimetres wide: a soft edge at the cost of a single fetch.
@@ -102,6 +121,7 @@ void main() {
     float r = 1.0 - ndv;
     float rim = r * r * r * 0.13;
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uAmbientSky * rim + vEmission;
+    c += pointLights(n, vColor.rgb);
     float fog = 1.0 - exp2(-1.442695 * uFogDensity * dist);
     c = mix(c, uSkyHorizon, fog);
     fragColor = vec4(c, vColor.a);

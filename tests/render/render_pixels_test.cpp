@@ -9,6 +9,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
@@ -175,6 +176,31 @@ TEST_F(PixelTest, BadSizesAndPathsAreErrors) {
     error.clear();
     EXPECT_FALSE(engine::renderScreenshot(rt, 8, 8, "/nonexistent-dir/x.png", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A warm point light in front of a grey wall reddens the wall near it and leaves the wall
+// beyond its range as it was.
+TEST_F(PixelTest, PointLightWarmsWhatIsNearItOnly) {
+    camera();
+    box({0, 1, 3}, {150, 150, 150, 255}, {20, 20, 1});
+    draw();
+    Rgb before = at(W / 2, H / 2);
+    Rgb edgeBefore = at(3, H / 2);
+    auto& o = scene.createObject("Glow");
+    o.setLocalPosition({0, 1, 2});
+    auto& l = o.add<engine::PointLight>();
+    l.color = {255, 100, 20, 255};
+    l.intensity = 1.5f;
+    l.range = 2.0f;
+    draw();
+    Rgb after = at(W / 2, H / 2);
+    EXPECT_GT(after.r, before.r + 40) << "the wall right behind the light is lit";
+    EXPECT_GT(after.r - after.b, before.r - before.b + 30) << "and warmer";
+    expectNear(at(3, H / 2), edgeBefore, 2, "beyond the light's range nothing changes");
 }
 
 }  // namespace
