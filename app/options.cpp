@@ -25,9 +25,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.command = args[0];
         i = 1;
     }
+    // An empty value is never what was meant: `--data-dir ""` would otherwise fall back to
+    // the player's real data folder.
     auto value = [&](const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
+            return nullptr;
+        }
+        if (args[i + 1].empty()) {
+            error = flag + " needs a value, not an empty one";
             return nullptr;
         }
         return &args[++i];

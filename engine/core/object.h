@@ -112,6 +112,8 @@ private:
     Object(Scene& scene, std::string name);
     void refreshActive(bool parentActive);
     void bumpPlacement();
+    /// False (and one log line per object) when a new placement value is not finite.
+    bool acceptPlacement(bool finite, const char* what);
 
     Scene* scene_;
     std::string name_;
@@ -120,6 +122,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool reportedNonFinite_ = false;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
