@@ -146,6 +146,8 @@ bool displayAvailable() {
 
 int runGame(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    // A second copy of the game on the same folder plays, but saves nothing (it says so).
+    rt.storage().claimFolder();
     installGame(rt);
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
     // A screenshot run renders offscreen at the end; it needs no window.

@@ -25,6 +25,8 @@ bool savesystem::save(engine::Runtime& rt, const saveunlock& record) {
     auto& last = lastWritten();
     auto it = last.find(path);
     if (it != last.end() && it->second == bytes && rt.storage().exists(path)) return true;
+    // A second copy of the game on the folder saves nothing (the storage said so once).
+    if (!rt.storage().writable()) return false;
     std::string error;
     if (!rt.storage().writeAtomic(path, bytes, &error)) {
         // The record in memory stands; the next save tries again.
@@ -51,7 +53,7 @@ std::optional<saveunlock> savesystem::loadplayer(engine::Runtime& rt) {
         rt.log().error("Save file not found in " + path);
         return std::nullopt;
     }
-    auto bytes = rt.storage().read(path);
+    auto bytes = rt.storage().read(path, kSaveFileSize);
     if (!bytes) return std::nullopt;
     return decodeRecord(*bytes);
 }
