@@ -117,8 +117,12 @@ std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& e
         error = "cannot read " + path;
         return std::nullopt;
     }
+    return parse(*text, path, error);
+}
+
+std::optional<Autopilot> Autopilot::parse(std::string_view text, const std::string& path, std::string& error) {
     engine::JsonError unreadable;
-    auto parsed = engine::readJson(*text, unreadable);
+    auto parsed = engine::readJson(text, unreadable);
     if (!parsed) {
         error = path + ": " + unreadable.text();
         return std::nullopt;
