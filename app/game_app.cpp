@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "app/input_recording.h"
+#include "app/state_hash.h"
 #include "engine/core/content_path.h"
 #if SHAPES_HAVE_GL
 #include "engine/render/screenshot.h"
@@ -76,8 +78,17 @@ int runSchema(const Options& o) {
     return 0;
 }
 
-// Plays on `platform` until quit, the frame limit or the autopilot's verdict.
-int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
+// Plays on `platform` until quit, the frame limit or the autopilot's verdict, starting
+// in `startScene`.
+int play(const Options& o, engine::Runtime& rt, engine::Platform& platform, int startScene) {
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.record.empty()) {
+        std::string error;
+        if (!(recorder = InputRecorder::open(o.record, startScene, error))) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            return 1;
+        }
+    }
     std::optional<Autopilot> pilot;
     if (!o.autopilot.empty()) {
         std::string error;
@@ -88,12 +99,13 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
         }
     }
     std::string error;
-    if (!rt.loadSceneNow(o.scene, error)) {
-        std::fprintf(stderr, "game: cannot start scene %d: %s\n", o.scene, error.c_str());
+    if (!rt.loadSceneNow(startScene, error)) {
+        std::fprintf(stderr, "game: cannot start scene %d: %s\n", startScene, error.c_str());
         return 1;
     }
     // Headless runs without a limit or a script stop after a short demo.
-    int frames = o.frames >= 0 ? o.frames : (!platform.hasWindow() && !pilot ? 600 : -1);
+    // A replay runs as long as its recording.
+    int frames = o.frames >= 0 ? o.frames : (!platform.hasWindow() && !pilot && o.replay.empty() ? 600 : -1);
     // A script that never ends (a stuck step) still ends: every step has a timeout, and this
     // bounds the whole run at 30 minutes of game time.
     const int hardLimit = 60 * 60 * 30;
@@ -103,9 +115,14 @@ int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
         events.clear();
         if (!platform.pollEvents(events)) break;
         if (pilot) pilot->beforeFrame(rt, events);
-        rt.setScreenSize(platform.screenSize());
-        rt.frame(platform.frameTime(), events);
+        const glm::ivec2 size = platform.screenSize();
+        const float dt = platform.frameTime();
+        if (recorder) recorder->frame(dt, size, events);
+        rt.setScreenSize(size);
+        rt.frame(dt, events);
         platform.present(rt);
+        if (o.stateHashEvery > 0 && (frame + 1) % o.stateHashEvery == 0)
+            std::printf("state-hash frame %d: %016llx\n", frame + 1, static_cast<unsigned long long>(stateHash(rt)));
         if (pilot) {
             pilot->afterFrame(rt);
             if (pilot->finished()) break;
@@ -144,7 +161,28 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+// Plays a recorded run back headless: its scene, frame lengths, sizes and input.
+int runReplay(const Options& o) {
+    auto text = engine::readTextFile(o.replay);
+    std::string error;
+    std::optional<Recording> recording;
+    if (!text) error = "cannot read " + o.replay;
+    else recording = readRecording(*text, error);
+    if (!recording) {
+        std::fprintf(stderr, "game: the recording %s: %s\n", o.replay.c_str(), error.c_str());
+        return 2;
+    }
+    engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    rt.storage().claimFolder();
+    installGame(rt);
+    rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
+    const int scene = recording->scene;
+    ReplayPlatform platform(std::move(*recording));
+    return play(o, rt, platform, scene);
+}
+
 int runGame(const Options& o) {
+    if (!o.replay.empty()) return runReplay(o);
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     // A second copy of the game on the same folder plays, but saves nothing (it says so).
     rt.storage().claimFolder();
@@ -159,7 +197,7 @@ int runGame(const Options& o) {
         w.fullscreen = o.fullscreen;
         w.contentDir = findContentDir(o);
         engine::SdlPlatform window(w);
-        if (window.ok()) return play(o, rt, window);
+        if (window.ok()) return play(o, rt, window, o.scene);
         if (o.windowed) {
             std::fprintf(stderr, "game: cannot open a window: %s\n", window.error().c_str());
             return 1;
@@ -174,7 +212,7 @@ int runGame(const Options& o) {
 #endif
     (void)wantWindow;
     engine::HeadlessPlatform platform(glm::ivec2(o.width ? o.width : 1280, o.height ? o.height : 720));
-    return play(o, rt, platform);
+    return play(o, rt, platform, o.scene);
 }
 
 }  // namespace
