@@ -54,9 +54,14 @@ int runCheck(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     auto errors = engine::checkContent(rt, findContentDir(o), o.files);
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.text().c_str());
+    // A file past the cap lists its first errors and counts the rest in one line.
+    std::size_t count = 0;
+    for (auto& e : errors) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
+        count += e.more > 0 ? e.more : 1;
+    }
     if (errors.empty()) std::printf("content check: no errors\n");
-    else std::printf("content check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    else std::printf("content check: %zu error%s\n", count, count == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 
