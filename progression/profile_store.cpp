@@ -1,5 +1,6 @@
 #include "progression/profile_store.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/runtime.h"
@@ -87,6 +88,7 @@ std::optional<ProfileMap> decodeProfile(std::span<const std::uint8_t> bytes) {
                 std::uint32_t bits = r.u32();
                 float f;
                 std::memcpy(&f, &bits, 4);
+                if (!std::isfinite(f)) return std::nullopt;  // no setting is infinity or NaN
                 m[key] = f;
                 break;
             }
