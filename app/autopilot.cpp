@@ -11,6 +11,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/class_value.h"
 #include "engine/core/registry.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui.h"
@@ -94,7 +95,7 @@ namespace {
 // What each step's argument must be; "" when it is fine, else the reason.
 std::string checkStep(const std::string& kind, const Json& step) {
     const Json& arg = step[kind];
-    auto number = [](const Json& j) { return j.is_number(); };
+    auto number = [](const Json& j) { return engine::finiteFloat(j).has_value(); };
     if (kind == "walk" || kind == "carryTo") {
         if (!arg.is_array() || arg.size() != 2 || !number(arg[0]) || !number(arg[1])) return "needs [x, z]";
     } else if (kind == "take" || kind == "throw") {
@@ -132,25 +133,29 @@ std::string checkStep(const std::string& kind, const Json& step) {
         if (!w.is_array() || w.size() != 2 || !number(w[0]) || !number(w[1])) return "needs [x, z] for 'walking'";
     }
     for (const char* opt : {"timeout", "within", "for"})
-        if (step.contains(opt) && (!number(step[opt]) || step[opt].get<float>() < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
+        if (step.contains(opt) && (!number(step[opt]) || *engine::finiteFloat(step[opt]) < 0)) return std::string("needs a number of 0 or more for '") + opt + "'";
     return "";
 }
 
 }  // namespace
 
 std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    auto text = engine::readTextFile(path);
+    if (!text) {
         error = "cannot read " + path;
         return std::nullopt;
     }
-    Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
+    return parse(*text, path, error);
+}
+
+std::optional<Autopilot> Autopilot::parse(std::string_view text, const std::string& path, std::string& error) {
+    engine::JsonError unreadable;
+    auto parsed = engine::readJson(text, unreadable);
+    if (!parsed) {
+        error = path + ": " + unreadable.text();
         return std::nullopt;
     }
+    Json& doc = *parsed;
     auto bad = [&](const std::string& why) {
         error = path + ": " + why;
         return std::nullopt;
@@ -187,18 +192,19 @@ std::optional<Autopilot> Autopilot::load(const std::string& path, std::string& e
     if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
         return bad("'steps' must list at least one step");
     int i = 0;
-    for (const Json& s : doc["steps"]) {
+    // Each step takes its part of the document (moved, not copied).
+    for (Json& s : doc["steps"]) {
         ++i;
         if (!s.is_object()) return bad("step " + std::to_string(i) + " is not an object");
         Step step;
-        step.script = s;
         for (const char* k : kinds)
             if (s.contains(k)) step.kind = k;
         if (step.kind.empty()) return bad("step " + std::to_string(i) + " has no known action");
         if (std::string why = checkStep(step.kind, s); !why.empty())
             return bad("step " + std::to_string(i) + " (" + step.kind + ") " + why);
         float def = step.kind == "take" || step.kind == "throw" ? 4.0f : 25.0f;
-        step.timeout = s.contains("timeout") ? s["timeout"].get<float>() : def;
+        step.timeout = s.contains("timeout") ? *engine::finiteFloat(s["timeout"]) : def;
+        step.script = std::move(s);
         a.steps_.push_back(std::move(step));
     }
     return a;

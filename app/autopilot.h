@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,8 @@ class Autopilot {
 public:
     /// Reads a solution script. Nothing with the reason in `error` when it cannot be used.
     static std::optional<Autopilot> load(const std::string& path, std::string& error);
+    /// Reads a solution script from its text; `name` stands for the file in messages.
+    static std::optional<Autopilot> parse(std::string_view text, const std::string& name, std::string& error);
 
     /// Adds this frame's touch events.
     void beforeFrame(engine::Runtime& rt, std::vector<engine::InputEvent>& events);

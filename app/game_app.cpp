@@ -1,11 +1,14 @@
 #include "app/game_app.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/autopilot.h"
 #include "app/game_rules_check.h"
+#include "app/input_recording.h"
 #include "app/quit_signals.h"
+#include "app/state_hash.h"
 #include "engine/core/content_path.h"
 #if SHAPES_HAVE_GL
 #include "engine/render/screenshot.h"
@@ -60,9 +63,14 @@ int runCheck(const Options& o) {
     installGame(rt);
     auto errors = engine::checkContent(rt, findContentDir(o), o.files);
     for (auto& e : checkGameRules(rt, findContentDir(o), o.files)) errors.push_back(std::move(e));
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.text().c_str());
+    // A file past the cap lists its first errors and counts the rest in one line.
+    std::size_t count = 0;
+    for (auto& e : errors) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
+        count += e.more > 0 ? e.more : 1;
+    }
     if (errors.empty()) std::printf("content check: no errors\n");
-    else std::printf("content check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    else std::printf("content check: %zu error%s\n", count, count == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 
@@ -91,10 +99,19 @@ constexpr int kIdleWaitMs = 250;
 // end. The desktop loops over frame(); the browser calls it from its frame callback.
 class PlaySession {
 public:
-    PlaySession(const Options& o, engine::Runtime& rt, engine::Platform& platform) : o_(o), rt_(rt), platform_(platform) {}
+    PlaySession(const Options& o, engine::Runtime& rt, engine::Platform& platform, int startScene)
+        : o_(o), rt_(rt), platform_(platform), startScene_(startScene) {}
 
-    /// Loads the autopilot and the first scene. An exit code when that failed, else nothing.
+    /// Opens the recording, loads the autopilot and the first scene. An exit code when that
+    /// failed, else nothing.
     std::optional<int> start() {
+        if (!o_.record.empty()) {
+            std::string error;
+            if (!(recorder_ = InputRecorder::open(o_.record, startScene_, error))) {
+                std::fprintf(stderr, "game: %s\n", error.c_str());
+                return 1;
+            }
+        }
         if (!o_.autopilot.empty()) {
             std::string error;
             pilot_ = Autopilot::load(o_.autopilot, error);
@@ -104,12 +121,13 @@ public:
             }
         }
         std::string error;
-        if (!rt_.loadSceneNow(o_.scene, error)) {
-            std::fprintf(stderr, "game: cannot start scene %d: %s\n", o_.scene, error.c_str());
+        if (!rt_.loadSceneNow(startScene_, error)) {
+            std::fprintf(stderr, "game: cannot start scene %d: %s\n", startScene_, error.c_str());
             return 1;
         }
-        // Headless runs without a limit or a script stop after a short demo.
-        limit_ = o_.frames >= 0 ? o_.frames : (!platform_.hasWindow() && !pilot_ ? 600 : -1);
+        // Headless runs without a limit or a script stop after a short demo; a replay runs
+        // as long as its recording.
+        limit_ = o_.frames >= 0 ? o_.frames : (!platform_.hasWindow() && !pilot_ && o_.replay.empty() ? 600 : -1);
         return std::nullopt;
     }
 
@@ -140,13 +158,18 @@ public:
             });
             pilot_->beforeFrame(rt_, events_);
         }
-        rt_.setScreenSize(platform_.screenSize());
+        const glm::ivec2 size = platform_.screenSize();
         // A script plays at fixed 1/60 s frames in a window too, so a watched run does what
         // the headless one does whatever the display's rate; vsync still paces it.
-        rt_.frame(pilot_ ? kScriptFrame : platform_.frameTime(), events_);
+        const float dt = pilot_ ? kScriptFrame : platform_.frameTime();
+        if (recorder_) recorder_->frame(dt, size, events_);
+        rt_.setScreenSize(size);
+        rt_.frame(dt, events_);
         if (draw) platform_.present(rt_);
         idleFrameDrawn_ = idle();
         ++frame_;
+        if (o_.stateHashEvery > 0 && frame_ % o_.stateHashEvery == 0)
+            std::printf("state-hash frame %d: %016llx\n", frame_, static_cast<unsigned long long>(stateHash(rt_)));
         if (pilot_) {
             pilot_->afterFrame(rt_);
             if (pilot_->finished()) return false;
@@ -198,6 +221,8 @@ private:
     const Options& o_;
     engine::Runtime& rt_;
     engine::Platform& platform_;
+    int startScene_;
+    std::unique_ptr<InputRecorder> recorder_;
     std::optional<Autopilot> pilot_;
     std::vector<engine::InputEvent> events_;
     int limit_ = -1;
@@ -227,7 +252,7 @@ int runGame(const Options& o) {
         engine::browser::publishState(describeForPage(*rt, {}, nullptr, 1));
         return 1;
     }
-    auto* session = new PlaySession(*options, *rt, *window);
+    auto* session = new PlaySession(*options, *rt, *window, o.scene);
     if (auto failed = session->start()) {
         engine::browser::publishState(describeForPage(*rt, {}, nullptr, *failed));
         return *failed;
@@ -243,17 +268,20 @@ int runGame(const Options& o) {
     return 0;
 }
 #else
-}  // namespace
-
-// Plays on `platform` until quit, the frame limit or the autopilot's verdict.
-int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) {
-    PlaySession session(o, rt, platform);
+// Plays on `platform` until quit, the frame limit or the autopilot's verdict, starting in
+// `startScene`.
+int playFrom(const Options& o, engine::Runtime& rt, engine::Platform& platform, int startScene) {
+    PlaySession session(o, rt, platform, startScene);
     if (auto failed = session.start()) return *failed;
     int n = o.framesPerDraw;
     for (bool going = true; going;)
         for (int i = 0; i < n && going; ++i) going = session.frame(i == n - 1);
     return session.finish();
 }
+
+}  // namespace
+
+int play(const Options& o, engine::Runtime& rt, engine::Platform& platform) { return playFrom(o, rt, platform, o.scene); }
 
 namespace {
 
@@ -263,9 +291,32 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+// Plays a recorded run back headless: its scene, frame lengths, sizes and input.
+int runReplay(const Options& o) {
+    auto text = engine::readTextFile(o.replay);
+    std::string error;
+    std::optional<Recording> recording;
+    if (!text) error = "cannot read " + o.replay;
+    else recording = readRecording(*text, error);
+    if (!recording) {
+        std::fprintf(stderr, "game: the recording %s: %s\n", o.replay.c_str(), error.c_str());
+        return 2;
+    }
+    engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    rt.storage().claimFolder();
+    installGame(rt);
+    rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
+    const int scene = recording->scene;
+    ReplayPlatform platform(std::move(*recording));
+    return playFrom(o, rt, platform, scene);
+}
+
 int runGame(const Options& o) {
     installQuitSignals();
+    if (!o.replay.empty()) return runReplay(o);
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
+    // A second copy of the game on the same folder plays, but saves nothing (it says so).
+    rt.storage().claimFolder();
     installGame(rt);
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
     // A screenshot run renders offscreen at the end; it needs no window.

@@ -7,7 +7,7 @@ namespace app {
 std::string usage() {
     return "usage: game [--headless | --window] [--fullscreen] [--scene INDEX] [--frames N] [--data-dir DIR]\n"
            "            [--content DIR] [--size WxH] [--autopilot FILE] [--screenshot FILE.png]\n"
-           "            [--frames-per-draw N]\n"
+           "            [--frames-per-draw N] [--record FILE | --replay FILE] [--state-hash N]\n"
            "       game check [--content DIR] [FILES...]\n"
            "       game schema [--content DIR] [--output FILE]\n";
 }
@@ -26,9 +26,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.command = args[0];
         i = 1;
     }
+    // An empty value is never what was meant: `--data-dir ""` would otherwise fall back to
+    // the player's real data folder.
     auto value = [&](const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
+            return nullptr;
+        }
+        if (args[i + 1].empty()) {
+            error = flag + " needs a value, not an empty one";
             return nullptr;
         }
         return &args[++i];
@@ -60,6 +66,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot") {
             if (!(v = value(a))) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--record") {
+            if (!(v = value(a))) return std::nullopt;
+            o.record = *v;
+        } else if (a == "--replay") {
+            if (!(v = value(a))) return std::nullopt;
+            o.replay = *v;
+        } else if (a == "--state-hash") {
+            if (!(v = value(a))) return std::nullopt;
+            if (!toInt(*v, o.stateHashEvery, 1)) { error = "--state-hash needs a number of frames of 1 or more, not '" + *v + "'"; return std::nullopt; }
         } else if (a == "--output" && o.command == "schema") {
             if (!(v = value(a))) return std::nullopt;
             o.output = *v;
@@ -76,6 +91,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.replay.empty() && (!o.record.empty() || !o.autopilot.empty())) {
+        error = "--replay plays a recorded run as it was: it takes neither --record nor --autopilot";
+        return std::nullopt;
     }
     if (o.headless && o.windowed) {
         error = "--headless and --window exclude each other";

@@ -22,6 +22,9 @@ struct Options {
     int width = 0, height = 0;       ///< window or screenshot size (0 = default)
     int framesPerDraw = 1;           ///< game frames run for every frame drawn (watching an autopilot faster)
     std::string output;              ///< schema: where to write (default: standard output)
+    std::string record;              ///< write every frame's input to this file
+    std::string replay;              ///< play a recorded run back (its scene, frames and input)
+    int stateHashEvery = 0;          ///< print a hash of the scene's placements every N frames (0: never)
 };
 
 /// The usage text printed for --help and bad command lines.

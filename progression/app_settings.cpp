@@ -1,8 +1,7 @@
 #include "progression/app_settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/content_path.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/storage.h"
 
 namespace game {
@@ -12,9 +11,11 @@ const AppSettings& appSettings() {
         AppSettings s;
         auto text = engine::readTextFile(engine::contentPath("settings.json"));
         if (!text) return s;
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_object() && doc.contains("advertisingId") && doc["advertisingId"].is_string())
-            s.advertisingId = doc["advertisingId"].get<std::string>();
+        engine::JsonError why;
+        auto doc = engine::readJson(*text, why);
+        if (!doc) return s;  // the defaults stand
+        if (doc->is_object() && doc->contains("advertisingId") && (*doc)["advertisingId"].is_string())
+            s.advertisingId = (*doc)["advertisingId"].get<std::string>();
         return s;
     }();
     return settings;

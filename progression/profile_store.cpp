@@ -1,5 +1,6 @@
 #include "progression/profile_store.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/runtime.h"
@@ -87,6 +88,7 @@ std::optional<ProfileMap> decodeProfile(std::span<const std::uint8_t> bytes) {
                 std::uint32_t bits = r.u32();
                 float f;
                 std::memcpy(&f, &bits, 4);
+                if (!std::isfinite(f)) return std::nullopt;  // no setting is infinity or NaN
                 m[key] = f;
                 break;
             }
@@ -109,18 +111,18 @@ void ProfileStore::onActivate() {
     // The name comes from the scene: it must be a plain file name inside the data folder,
     // and not one the game's other files use (the save, or a temporary file of a save).
     const bool plain = !fileName.empty() && fileName.find('/') == std::string::npos && fileName != "." && fileName != "..";
-    const bool taken = fileName == "unlocklevel.levels" ||
-                       (fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".tmp") == 0);
+    const bool taken = fileName == "unlocklevel.levels" || engine::Storage::reservedName(fileName);
     if (!plain || taken) {
         log().error("Profile store file name '" + fileName + "' is not a plain file name of its own; using Profile.bin");
         fileName = "Profile.bin";
     }
-    auto bytes = runtime().storage().read(path());
+    auto bytes = runtime().storage().read(path(), kProfileStoreMaxBytes);
     if (!bytes) return;
     if (auto m = decodeProfile(*bytes)) values_ = std::move(*m);
 }
 
 bool ProfileStore::write() {
+    if (!runtime().storage().writable()) return false;  // another copy of the game holds the folder
     auto bytes = encodeProfile(values_);
     std::string error;
     if (runtime().storage().writeAtomic(path(), bytes, &error)) return true;

@@ -4,9 +4,11 @@
 // or writes values through it yet; get/set exist for future settings.
 //
 // File format (little-endian): "SCPF", u32 version 1, u32 count, then per entry: u16 key
-// length, key bytes (UTF-8), u8 kind (0 int32, 1 float32, 2 string), value (4 bytes, or
-// u32 length + bytes for a string). A file that does not parse completely is ignored as a
-// whole (the store starts empty) and is replaced at the next write.
+// length, key bytes (UTF-8), u8 kind (0 int32, 1 float32, finite, 2 string), value (4
+// bytes, or u32 length + bytes for a string). A file that does not parse completely is
+// ignored as a whole (the store starts empty) and is replaced at the next write. The file
+// holds at most kProfileStoreMaxBytes (1 MiB); a larger one, or anything but a regular
+// file, is not read.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,8 @@
 #include "engine/core/component.h"
 
 namespace game {
+
+constexpr std::size_t kProfileStoreMaxBytes = 1 << 20;
 
 using ProfileValue = std::variant<std::int32_t, float, std::string>;
 using ProfileMap = std::map<std::string, ProfileValue>;

@@ -37,6 +37,8 @@ bool savesystem::save(engine::Runtime& rt, const saveunlock& record) {
     auto& last = lastWritten();
     auto it = last.find(path);
     if (it != last.end() && it->second == bytes && rt.storage().exists(path)) return true;
+    // A second copy of the game on the folder saves nothing (the storage said so once).
+    if (!rt.storage().writable()) return false;
     std::string error;
     if (!rt.storage().writeAtomic(path, bytes, &error)) {
         // The record in memory stands; the next save tries again. Reported once per run of
@@ -65,7 +67,7 @@ std::optional<saveunlock> savesystem::loadplayer(engine::Runtime& rt) {
         rt.log().error("Save file not found in " + path);
         return std::nullopt;
     }
-    auto bytes = rt.storage().read(path);
+    auto bytes = rt.storage().read(path, kSaveFileSize);
     auto record = bytes ? decodeRecord(*bytes) : std::nullopt;
     // A record read is a record on disk: saving it back unchanged writes nothing. A file
     // that is no record is forgotten, so the next save replaces it.

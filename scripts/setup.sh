@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
           libbullet-dev libsdl2-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-          libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth)
+          libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,6 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${SHAPES_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j"$jobs"

@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/web.sh" tools
 "$here/scripts/setup.sh" "$here/build" -DSHAPES_WEB_TESTS=ON
 "$here/scripts/web.sh" build
+# The fuzz targets need clang: their own build, run by the test labelled fuzz.
+"$here/scripts/fuzz.sh" --build-only --build "$here/build-fuzz"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
 "$here/scripts/setup.sh" "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHAPES_SANITIZE=ON -DSHAPES_BUILD_BENCH=OFF

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_path.h"
+#include "engine/core/json_reader.h"
 #include "engine/anim/controller.h"
 #include "engine/core/registry.h"
 #include "engine/core/storage.h"
@@ -42,7 +44,7 @@ void checkKeys(const json& obj, const std::string& ptr, std::initializer_list<co
     std::vector<std::string> names(allowed.begin(), allowed.end());
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         if (std::find(names.begin(), names.end(), it.key()) != names.end()) continue;
-        std::string msg = "unknown key '" + it.key() + "'";
+        std::string msg = "unknown key " + quotedName(it.key());
         std::string near = closestName(it.key(), names);
         if (!near.empty()) msg += "; did you mean '" + near + "'?";
         throw FileError(at(ptr, it.key()), msg);
@@ -51,9 +53,9 @@ void checkKeys(const json& obj, const std::string& ptr, std::initializer_list<co
 
 float number(const json& v, const std::string& ptr) {
     if (!v.is_number()) throw FileError(ptr, "expected a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) throw FileError(ptr, "expected a finite number");
-    return static_cast<float>(d);
+    auto f = finiteFloat(v);
+    if (!f) throw FileError(ptr, "expected a finite number (within the range of a float)");
+    return *f;
 }
 
 const std::string& string(const json& v, const std::string& ptr) {
@@ -321,7 +323,8 @@ private:
             c.param = paramIndex(name, ptr);
             std::istringstream in(rhs);
             double d = 0;
-            if (!(in >> d) || !in.eof() || !std::isfinite(d)) throw FileError(ptr, "expected a number after '" + std::string(text) + "'");
+            if (!(in >> d) || !in.eof() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                throw FileError(ptr, "expected a finite number after '" + std::string(text) + "'");
             c.value = static_cast<float>(d);
             ParamType t = c_.parameters[static_cast<std::size_t>(c.param)].type;
             bool numeric = t == ParamType::Float || t == ParamType::Int;
@@ -484,13 +487,6 @@ private:
     AnimatorController& c_;
 };
 
-int lineOf(std::string_view text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
 struct CacheEntry {
     std::shared_ptr<const AnimatorController> controller;
     std::string error;
@@ -504,20 +500,19 @@ std::map<std::string, CacheEntry>& cache() {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> parseController(std::string_view text, std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        error = "line " + std::to_string(lineOf(text, e.byte)) + ": not valid JSON (" + e.what() + ")";
+    JsonError why;
+    auto doc = readJson(text, why);
+    if (!doc) {
+        error = why.text();
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
     try {
-        Reader(*c).read(doc);
+        Reader(*c).read(*doc);
     } catch (const FileError& e) {
         error = e.what();
         return nullptr;
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         error = std::string("/: ") + e.what();
         return nullptr;
     }

@@ -8,6 +8,10 @@
 // "wobble" (Hz of a slow level change, hum only), "sampleRate". Unknown keys are errors,
 // so a misspelt key is found rather than silently ignored.
 //
+// Every description makes a bounded clip: at most kMaxNotes notes and kMaxSeconds of
+// sound (the length the voice makes of its notes and durations); past either it is an
+// error, before a sample is made.
+//
 // "hum" is made to loop without a click: every partial and the wobble are rounded to a
 // whole number of cycles over the clip, and the level never fades.
 #include <algorithm>
@@ -16,15 +20,17 @@
 #include <functional>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/audio_clip.h"
+#include "engine/core/json_reader.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr std::size_t kMaxNotes = 32;
+constexpr float kMaxSeconds = 10.0f;
+constexpr float kChimeRing = 0.6f;  // seconds a chime's last note rings on
 
 struct SynthParams {
     std::vector<float> notes;
@@ -52,7 +58,7 @@ float edges(std::size_t i, std::size_t n, int rate, float ms = 4.0f) {
 /// Bell-like notes one after another, each ringing on under the next.
 void chime(const SynthParams& p, std::vector<float>& out) {
     const float decay = p.decay > 0 ? p.decay : 6.0f;
-    const float ring = 0.6f;
+    const float ring = kChimeRing;
     const std::size_t step = framesFor(p.noteLength, p.sampleRate);
     const std::size_t noteFrames = step + framesFor(ring, p.sampleRate);
     out.assign(step * (p.notes.size() - 1) + noteFrames, 0.0f);
@@ -141,36 +147,51 @@ void click(const SynthParams& p, std::vector<float>& out) {
 struct VoiceEntry {
     const char* name;
     Voice make;
+    float (*seconds)(const SynthParams&);  ///< length of the clip it makes
 };
 
+float notesLength(const SynthParams& p, float lastNote) {
+    return p.noteLength * static_cast<float>(p.notes.size() - 1) + lastNote;
+}
+float chimeSeconds(const SynthParams& p) { return notesLength(p, p.noteLength + kChimeRing); }
+float arpeggioSeconds(const SynthParams& p) { return notesLength(p, p.noteLength * 4.0f); }
+float durationSeconds(const SynthParams& p) { return p.duration; }
+
 const VoiceEntry kVoices[] = {
-    {"chime", chime}, {"arpeggio", arpeggio}, {"buzz", buzz}, {"hum", hum}, {"click", click},
+    {"chime", chime, chimeSeconds},   {"arpeggio", arpeggio, arpeggioSeconds}, {"buzz", buzz, durationSeconds},
+    {"hum", hum, durationSeconds},    {"click", click, durationSeconds},
 };
 
 const char* const kKeys[] = {"synth", "notes", "noteLength", "duration", "volume", "decay", "wobble", "sampleRate"};
 
-bool readPositive(const nlohmann::json& j, const char* key, float& out, float maxValue, std::string& error) {
+bool readPositive(const Json& j, const char* key, float& out, float maxValue, std::string& error) {
     if (!j.contains(key)) return true;
-    const auto& v = j[key];
-    if (!v.is_number() || !(v.get<float>() > 0.0f) || v.get<float>() > maxValue) {
+    auto f = finiteFloat(j[key]);
+    if (!f || !(*f > 0.0f) || *f > maxValue) {
         error = std::string("\"") + key + "\" must be a number above 0 and at most " + std::to_string(maxValue);
         return false;
     }
-    out = v.get<float>();
+    out = *f;
     return true;
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> synthesizeClip(std::string_view text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    JsonError why;
+    auto doc = readJson(text, why);
+    if (!doc) {
+        error = why.text();
+        return nullptr;
+    }
+    const Json& j = *doc;
+    if (!j.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; })) {
-            error = "unknown key \"" + it.key() + "\"";
+            error = "unknown key " + quotedName(it.key());
             return nullptr;
         }
     if (!j.contains("synth") || !j["synth"].is_string()) {
@@ -186,23 +207,29 @@ std::shared_ptr<AudioClip> synthesizeClip(std::string_view text, std::string& er
         return nullptr;
     }
     SynthParams p;
-    if (!j.contains("notes") || !j["notes"].is_array() || j["notes"].empty() || j["notes"].size() > 64) {
-        error = "\"notes\" must be a list of 1 to 64 frequencies in Hz";
+    if (!j.contains("notes") || !j["notes"].is_array() || j["notes"].empty() || j["notes"].size() > kMaxNotes) {
+        error = "\"notes\" must be a list of 1 to " + std::to_string(kMaxNotes) + " frequencies in Hz";
         return nullptr;
     }
     for (const auto& n : j["notes"]) {
-        if (!n.is_number() || !(n.get<float>() > 0.0f) || n.get<float>() > 20000.0f) {
+        auto f = finiteFloat(n);
+        if (!f || !(*f > 0.0f) || *f > 20000.0f) {
             error = "\"notes\" must hold frequencies between 0 and 20000 Hz";
             return nullptr;
         }
-        p.notes.push_back(n.get<float>());
+        p.notes.push_back(*f);
     }
     float rate = static_cast<float>(p.sampleRate);
-    if (!readPositive(j, "noteLength", p.noteLength, 10.0f, error) || !readPositive(j, "duration", p.duration, 30.0f, error) ||
+    if (!readPositive(j, "noteLength", p.noteLength, 10.0f, error) || !readPositive(j, "duration", p.duration, kMaxSeconds, error) ||
         !readPositive(j, "volume", p.volume, 1.0f, error) || !readPositive(j, "decay", p.decay, 1000.0f, error) ||
         !readPositive(j, "wobble", p.wobble, 100.0f, error) || !readPositive(j, "sampleRate", rate, 96000.0f, error))
         return nullptr;
     p.sampleRate = std::max(8000, static_cast<int>(rate));
+    if (const float length = voice->seconds(p); length > kMaxSeconds) {
+        error = "the sound would last " + std::to_string(length) + " s; a synthesised sound lasts at most " +
+                std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+        return nullptr;
+    }
 
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = p.sampleRate;

@@ -1,7 +1,9 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -65,15 +67,40 @@ void Object::countFollowedAbove(int sign) {
         for (Object* p = parent_; p; p = p->parent_) p->followedBelow_ += sign * followedBelow_;
 }
 
+namespace {
+template <class... F>
+bool finite(F... values) {
+    return (std::isfinite(values) && ...);
+}
+}  // namespace
+
+// Every change of placement, world or local, ends in one of these three setters, so this is
+// the one place where a placement that is not finite (a body flung to infinity, a file's
+// 3e38 times a parent's scale) is refused: the object stays where it was, and the first
+// refusal for it is logged.
+bool Object::acceptPlacement(bool finite, const char* what) {
+    if (finite) return true;
+    if (!reportedNonFinite_) {
+        reportedNonFinite_ = true;
+        scene_->runtime().log().error("Object '" + name_ + "': its " + what +
+                                      " would not be a finite number; it stays where it was");
+    }
+    return false;
+}
+
 void Object::setLocalPosition(const glm::vec3& p) {
+    if (!acceptPlacement(finite(p.x, p.y, p.z), "position")) return;
     localPosition_ = p;
     bumpPlacement();
 }
 void Object::setLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
+    glm::quat n = glm::normalize(r);
+    if (!acceptPlacement(finite(n.x, n.y, n.z, n.w), "rotation")) return;
+    localRotation_ = n;
     bumpPlacement();
 }
 void Object::setLocalScale(const glm::vec3& s) {
+    if (!acceptPlacement(finite(s.x, s.y, s.z), "scale")) return;
     localScale_ = s;
     bumpPlacement();
 }

@@ -130,6 +130,8 @@ private:
     /// (parents first). Apart, because rotations are asked for far more often and cost far less.
     void updateRotation() const;
     void updateWorld() const;
+    /// False (and one log line per object) when a new placement value is not finite.
+    bool acceptPlacement(bool finite, const char* what);
 
     Scene* scene_;
     std::string name_;
@@ -138,6 +140,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool reportedNonFinite_ = false;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};

@@ -79,8 +79,14 @@ int editDistance(std::string_view a, std::string_view b) {
 
 std::string closestName(std::string_view name, const std::vector<std::string>& candidates) {
     std::string best;
+    // A name no designer typed gets no suggestion: the distance costs its length times each
+    // candidate's.
+    if (name.size() > kMaxNameLength) return best;
     int bestD = static_cast<int>(name.size() / 2) + 2;  // beyond this a suggestion is noise
     for (auto& c : candidates) {
+        // The distance is at least the difference in length.
+        std::size_t gap = c.size() > name.size() ? c.size() - name.size() : name.size() - c.size();
+        if (gap >= static_cast<std::size_t>(bestD)) continue;
         int d = editDistance(name, c);
         if (d < bestD) {
             bestD = d;

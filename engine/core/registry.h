@@ -224,7 +224,11 @@ private:
 
 /// Edit distance, for suggestions.
 int editDistance(std::string_view a, std::string_view b);
-/// The candidate closest to `name` within a small distance, or "".
+/// Longest name (of a class, field, key or object) that gets a "did you mean" suggestion.
+constexpr std::size_t kMaxNameLength = 256;
+
+/// The candidate closest to `name` within a small distance, or "" (always "" for names
+/// longer than kMaxNameLength).
 std::string closestName(std::string_view name, const std::vector<std::string>& candidates);
 
 }  // namespace engine

@@ -20,7 +20,10 @@ void registerCoreComponents(ComponentRegistry& r) {
 }
 }  // namespace
 
-Runtime::Runtime(std::string dataDir) : storage_(std::move(dataDir)) { registerCoreComponents(registry_); }
+Runtime::Runtime(std::string dataDir) : storage_(std::move(dataDir)) {
+    storage_.setLog(&log_);
+    registerCoreComponents(registry_);
+}
 
 Runtime::~Runtime() {
     if (scene_)

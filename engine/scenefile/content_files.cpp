@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
-#include <tuple>
 
 #include "engine/core/storage.h"
 #include "engine/scenefile/json_lines.h"
@@ -25,30 +23,56 @@ std::string SceneError::text() const {
     return out;
 }
 
+bool ErrorList::admit(const std::string& file, const std::string& pointer, const std::string& message) {
+    if (!seen_.emplace(file, pointer, message).second) return false;
+    if (++perFile_[file] <= kMaxErrorsPerFile) return true;
+    ++dropped_[file];
+    return false;
+}
+
 void ErrorList::add(const Document& doc, const std::string& pointer, std::string message, const std::string& linePointer) {
-    int line = linePointer.empty() ? jsonLineOf(doc.text, pointer) : jsonLineOf(doc.text, linePointer, true);
-    add(doc.path, pointer, line, std::move(message));
+    // The line is looked up only for an error that is reported.
+    if (!admit(doc.path, pointer, message)) return;
+    int line = linePointer.empty() ? jsonLineOf(doc.text, doc.lines, pointer)
+                                   : jsonLineOf(doc.text, doc.lines, linePointer, true);
+    errors_.push_back({doc.path, pointer, line, std::move(message)});
 }
 
 void ErrorList::add(std::string file, std::string pointer, int line, std::string message) {
+    if (!admit(file, pointer, message)) return;
     errors_.push_back({std::move(file), std::move(pointer), line, std::move(message)});
 }
 
+void ErrorList::add(SceneError error) {
+    if (error.more > 0) {
+        // The same file read for two scenes (a shared prefab) counts its further errors once.
+        std::size_t& n = dropped_[error.file];
+        n = std::max(n, error.more);
+        return;
+    }
+    add(std::move(error.file), std::move(error.pointer), error.line, std::move(error.message));
+}
+
 std::vector<SceneError> ErrorList::take() {
-    std::vector<SceneError> out;
-    out.reserve(errors_.size());
-    std::set<std::tuple<std::string, std::string, std::string>> seen;
-    for (auto& e : errors_)
-        if (seen.emplace(e.file, e.pointer, e.message).second) out.push_back(std::move(e));
+    std::vector<SceneError> out = std::move(errors_);
     errors_.clear();
     // Files in the order they were first named, then by line within a file.
     std::vector<std::string> files;
     for (auto& e : out)
         if (std::find(files.begin(), files.end(), e.file) == files.end()) files.push_back(e.file);
+    for (auto& [file, n] : dropped_) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        SceneError more{file, "", 0, "and " + std::to_string(n) + " more error" + (n == 1 ? "" : "s")};
+        more.more = n;
+        out.push_back(std::move(more));
+    }
     auto rank = [&](const SceneError& e) { return std::find(files.begin(), files.end(), e.file) - files.begin(); };
     std::stable_sort(out.begin(), out.end(), [&](const SceneError& a, const SceneError& b) {
-        return std::make_tuple(rank(a), a.line) < std::make_tuple(rank(b), b.line);
+        return std::make_tuple(rank(a), a.more > 0, a.line) < std::make_tuple(rank(b), b.more > 0, b.line);
     });
+    seen_.clear();
+    perFile_.clear();
+    dropped_.clear();
     return out;
 }
 
@@ -94,17 +118,15 @@ std::shared_ptr<const Document> ContentFiles::open(const std::string& path, Erro
     auto doc = std::make_shared<Document>();
     doc->path = key;
     doc->text = std::move(*text);
-    try {
-        doc->json = Json::parse(doc->text);
-    } catch (const Json::parse_error& e) {
+    doc->lines = LineIndex(doc->text);
+    JsonError why;
+    auto json = readJson(doc->text, why, &doc->lines);
+    if (!json) {
         failed_[key] = false;
-        // The parser's message starts with its own id and position; the line goes in front instead.
-        std::string m = e.what();
-        if (auto colon = m.find(": "); colon != std::string::npos && m.rfind("[json.exception", 0) == 0)
-            m = m.substr(colon + 2);
-        errors.add(key, "", lineAtOffset(doc->text, e.byte > 0 ? e.byte - 1 : 0), "malformed JSON: " + m);
+        errors.add(key, "", why.line, why.message);
         return nullptr;
     }
+    doc->json = std::move(*json);
     docs_[key] = doc;
     return doc;
 }

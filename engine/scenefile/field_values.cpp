@@ -9,14 +9,8 @@ namespace engine {
 
 namespace {
 
-bool finiteNumber(const Json& v) {
-    if (!v.is_number()) return false;
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
-    }
-    return true;
-}
+// Float fields are floats: a number counts as finite only once narrowed (see finiteFloat).
+bool finiteNumber(const Json& v) { return finiteFloat(v).has_value(); }
 
 bool numberArray(const Json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -70,7 +64,11 @@ std::string describeJson(const Json& v) {
     switch (v.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case Json::value_t::string: return "the string \"" + v.get<std::string>() + "\"";
+        case Json::value_t::string: {
+            const std::string& t = v.get_ref<const std::string&>();
+            if (t.size() <= 64) return "the string \"" + t + "\"";
+            return "the string \"" + t.substr(0, 64) + "...\" (" + std::to_string(t.size()) + " characters)";
+        }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float: return "the number " + v.dump();
@@ -106,7 +104,7 @@ bool parseColor(const Json& v, Color32& out) {
 
 bool parseVec3(const Json& v, glm::vec3& out) {
     if (!numberArray(v, 3)) return false;
-    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    out = glm::vec3(*finiteFloat(v[0]), *finiteFloat(v[1]), *finiteFloat(v[2]));
     return true;
 }
 
@@ -156,9 +154,9 @@ void writeScalar(FieldKind kind, std::size_t bytes, const Json& v, void* addr) {
             }
             break;
         }
-        case FieldKind::Float: *static_cast<float*>(addr) = v.get<float>(); break;
+        case FieldKind::Float: *static_cast<float*>(addr) = *finiteFloat(v); break;
         case FieldKind::String: *static_cast<std::string*>(addr) = v.get<std::string>(); break;
-        case FieldKind::Vec2: *static_cast<glm::vec2*>(addr) = glm::vec2(v[0].get<float>(), v[1].get<float>()); break;
+        case FieldKind::Vec2: *static_cast<glm::vec2*>(addr) = glm::vec2(*finiteFloat(v[0]), *finiteFloat(v[1])); break;
         case FieldKind::Vec3: parseVec3(v, *static_cast<glm::vec3*>(addr)); break;
         case FieldKind::Color: parseColor(v, *static_cast<Color32*>(addr)); break;
         case FieldKind::ObjectRef:

@@ -149,15 +149,7 @@ std::vector<std::string> splitPointer(std::string_view pointer) {
 
 }  // namespace
 
-int lineAtOffset(std::string_view text, std::size_t offset) {
-    if (offset > text.size()) offset = text.size();
-    int line = 1;
-    for (std::size_t i = 0; i < offset; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-int jsonLineOf(std::string_view text, std::string_view pointer, bool atKey) {
+int jsonLineOf(std::string_view text, const LineIndex& lines, std::string_view pointer, bool atKey) {
     Walker w(text);
     auto tokens = splitPointer(pointer);
     for (std::size_t t = 0; t < tokens.size(); ++t) {
@@ -172,7 +164,7 @@ int jsonLineOf(std::string_view text, std::string_view pointer, bool atKey) {
                     std::string key;
                     if (!w.string(&key) || !w.eat(':')) return 0;
                     if (key == token) {
-                        if (last && atKey) return lineAtOffset(text, keyPos);
+                        if (last && atKey) return lines.lineAt(keyPos);
                         found = true;
                         break;
                     }
@@ -192,7 +184,7 @@ int jsonLineOf(std::string_view text, std::string_view pointer, bool atKey) {
         }
     }
     w.ws();
-    return lineAtOffset(text, w.pos());
+    return lines.lineAt(w.pos());
 }
 
 std::string childPointer(const std::string& pointer, std::string_view key) {

@@ -1,5 +1,7 @@
 #include "engine/scenefile/scene_builder.h"
 
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/scenefile/field_values.h"
@@ -75,6 +77,18 @@ bool buildScene(const SceneData& data, Scene& scene, ErrorList& errors) {
     }
 
     bool ok = true;
+    // Each placement was finite on its own; multiplied along the parent chain (3e38 under a
+    // scale of 2) it may not be.
+    for (Object* o : built.objects) {
+        const glm::mat4 m = o->worldMatrix();
+        bool finite = true;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) finite &= std::isfinite(m[c][r]);
+        if (!finite) {
+            errors.add(data.file, "", 0, "object '/" + o->path() + "': its placement in the world is beyond the range of numbers");
+            ok = false;
+        }
+    }
     for (std::size_t i = 0; i < data.objects.size(); ++i) {
         const auto& descs = data.objects[i].components;
         for (std::size_t k = 0; k < descs.size(); ++k) {

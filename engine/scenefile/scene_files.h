@@ -22,6 +22,7 @@ struct SceneError {
     std::string pointer;  ///< JSON pointer of the place ("" for the whole file)
     int line = 0;         ///< 1-based line, 0 when unknown
     std::string message;
+    std::size_t more = 0;  ///< > 0: this entry stands for that many further errors of the file
     /// "level03.json:12 /objects/4/components/1: unknown field ..."
     std::string text() const;
 };

@@ -203,6 +203,7 @@ std::vector<SceneError> checkContent(Runtime& runtime, const std::string& conten
         try {
             ContentFiles files(contentDir);
             SceneReader reader(runtime.registry(), files, found);
+            reader.setReadAssets(true);
             data = isPrefab ? reader.readPrefab(file) : reader.readScene(file);
         } catch (const std::exception& e) {
             found.add(file, "", 0, std::string("cannot read: ") + e.what());
@@ -212,7 +213,7 @@ std::vector<SceneError> checkContent(Runtime& runtime, const std::string& conten
             Scene scene(runtime, data->name);
             instantiateScene(*data, scene, found);
         }
-        for (auto& e : found.take()) errors.add(e.file, e.pointer, e.line, e.message);
+        for (auto& e : found.take()) errors.add(std::move(e));
     };
     for (auto& s : scenes) checkOne(s, false);
     for (auto& p : prefabs) checkOne(p, true);

@@ -1,6 +1,11 @@
 #include "engine/scenefile/scene_reader.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "engine/anim/controller.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/storage.h"
 
 #include "engine/scenefile/field_values.h"
 #include "engine/scenefile/json_lines.h"
@@ -17,18 +22,35 @@ const std::vector<std::string> kPlaceKeys = {"position", "rotation", "scale", "a
 constexpr int kLayerCount = 32;
 constexpr int kMaxDepth = 128;  // far beyond any level; keeps a damaged file from exhausting the stack
 
+/// Reads an asset file's content as the engine will (`full` is its path on disk); "" when it
+/// is usable, else why not.
+using AssetRead = std::string (*)(const std::string& full);
+
+std::string readControllerAsset(const std::string& full) {
+    auto text = readTextFile(full);
+    if (!text) return "cannot read it";
+    std::string why;
+    return parseController(*text, why) ? "" : why;
+}
+
+std::string readSoundAsset(const std::string& full) {
+    std::string why;
+    return loadClipFile(full, why) ? "" : why;
+}
+
 /// Fields whose value names a content file that must exist. An empty suffix means any
 /// non-empty value is a file; otherwise only values that end with it are (an Image's sprite
-/// may also name a built-in shape).
+/// may also name a built-in shape). The level check also reads the file when `read` is given.
 struct AssetField {
     const char* type;
     const char* field;
     const char* suffix;
+    AssetRead read;
 };
 constexpr AssetField kAssetFields[] = {
-    {"Animator", "controller", ""},
-    {"AudioSource", "clip", ""},
-    {"Image", "sprite", ".png"},
+    {"Animator", "controller", "", readControllerAsset},
+    {"AudioSource", "clip", "", readSoundAsset},
+    {"Image", "sprite", ".png", nullptr},
 };
 
 std::string suggestion(const std::string& name, const std::vector<std::string>& candidates) {
@@ -40,6 +62,14 @@ std::vector<std::string> fieldNames(const ComponentType& t) {
     std::vector<std::string> names;
     for (auto& f : t.fields) names.push_back(f.name);
     return names;
+}
+
+/// What is wrong with an object's name, or "".
+std::string nameProblem(const std::string& name) {
+    if (name.find('/') != std::string::npos) return "an object's name may not contain '/' (paths use it)";
+    if (name.size() > kMaxNameLength)
+        return "an object's name is at most " + std::to_string(kMaxNameLength) + " characters, got " + std::to_string(name.size());
+    return "";
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -80,7 +110,7 @@ std::unique_ptr<SceneData> SceneReader::readScene(const std::string& path) {
             }
             for (std::size_t i = 0; i < v.size(); ++i) readObject(v[i], childPointer(p, i), -1, ctx);
         } else if (key != "$schema") {
-            error(ctx, "", "unknown key '" + key + "' in a scene file" + suggestion(key, {"scene", "objects"}), p);
+            error(ctx, "", "unknown key " + quotedName(key) + " in a scene file" + suggestion(key, {"scene", "objects"}), p);
         }
     }
     if (!j.contains("objects")) error(ctx, "", "a scene file needs \"objects\"");
@@ -136,8 +166,8 @@ int SceneReader::readObject(const Json& j, const std::string& ptr, int parent, c
         std::string p = childPointer(ptr, key);
         if (key == "name") {
             if (!v.is_string()) error(ctx, p, "an object's name is a string, got " + describeJson(v));
-            else if (v.get_ref<const std::string&>().find('/') != std::string::npos)
-                error(ctx, p, "an object's name may not contain '/' (paths use it)");
+            else if (std::string why = nameProblem(v.get_ref<const std::string&>()); !why.empty())
+                error(ctx, p, why);
             else objects[static_cast<std::size_t>(index)].name = v.get<std::string>();
         } else if (readPlacement(index, key, v, p, ctx)) {
         } else if (key == "components") {
@@ -153,7 +183,7 @@ int SceneReader::readObject(const Json& j, const std::string& ptr, int parent, c
             }
             for (std::size_t i = 0; i < v.size(); ++i) readObject(v[i], childPointer(p, i), index, ctx);
         } else {
-            error(ctx, ptr, "unknown key '" + key + "' on an object" + suggestion(key, kObjectKeys), p);
+            error(ctx, ptr, "unknown key " + quotedName(key) + " on an object" + suggestion(key, kObjectKeys), p);
         }
     }
     if (!j.contains("name")) error(ctx, ptr, "an object needs a \"name\"");
@@ -217,7 +247,7 @@ int SceneReader::readInstance(const Json& j, const std::string& ptr, int parent,
     }
     for (auto& [k, v] : top.items())
         if (k != "prefab" && k != "$schema")
-            error(inner, "", "unknown key '" + k + "' in a prefab file", childPointer("", k));
+            error(inner, "", "unknown key " + quotedName(k) + " in a prefab file", childPointer("", k));
     int root = readObject(top["prefab"], "/prefab", parent, inner);
     if (root < 0) return -1;
 
@@ -228,8 +258,8 @@ int SceneReader::readInstance(const Json& j, const std::string& ptr, int parent,
         if (k == "prefab") {
         } else if (k == "name") {
             if (!v.is_string()) error(outer, p, "an object's name is a string, got " + describeJson(v));
-            else if (v.get_ref<const std::string&>().find('/') != std::string::npos)
-                error(outer, p, "an object's name may not contain '/' (paths use it)");
+            else if (std::string why = nameProblem(v.get_ref<const std::string&>()); !why.empty())
+                error(outer, p, why);
             else data_->objects[static_cast<std::size_t>(root)].name = v.get<std::string>();
         } else if (readPlacement(root, k, v, p, outer)) {
         } else if (k == "set") {
@@ -249,7 +279,7 @@ int SceneReader::readInstance(const Json& j, const std::string& ptr, int parent,
             }
             for (std::size_t i = 0; i < v.size(); ++i) readObject(v[i], childPointer(p, i), root, outer);
         } else {
-            error(outer, ptr, "unknown key '" + k + "' on a prefab instance" + suggestion(k, kInstanceKeys), p);
+            error(outer, ptr, "unknown key " + quotedName(k) + " on a prefab instance" + suggestion(k, kInstanceKeys), p);
         }
     }
     return root;
@@ -269,7 +299,7 @@ void SceneReader::readComponent(const Json& j, const std::string& ptr, int owner
     const ComponentType* type = registry_.find(typeName);
     if (!type) {
         std::string best = registry_.closest(typeName);
-        error(ctx, ptr, "unknown component '" + typeName + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)"),
+        error(ctx, ptr, "unknown component " + quotedName(typeName) + (best.empty() ? "" : " (did you mean '" + best + "'?)"),
               childPointer(ptr, "type"));
         return;
     }
@@ -281,7 +311,7 @@ void SceneReader::readComponent(const Json& j, const std::string& ptr, int owner
         std::string p = childPointer(ptr, key);
         const FieldInfo* field = type->field(key);
         if (!field) {
-            error(ctx, ptr, "unknown field '" + key + "' on '" + type->name + "'" + suggestion(key, fieldNames(*type)), p);
+            error(ctx, ptr, "unknown field " + quotedName(key) + " on '" + type->name + "'" + suggestion(key, fieldNames(*type)), p);
             continue;
         }
         setField(owner, index, *field, v, p, ctx);
@@ -330,8 +360,14 @@ void SceneReader::checkAsset(const ComponentType& type, const FieldInfo& field, 
     const std::string& path = v.get_ref<const std::string&>();
     for (auto& a : kAssetFields) {
         if (type.name != a.type || field.name != a.field || !endsWith(path, a.suffix)) continue;
-        if (!files_.exists(path))
-            error(ctx, ptr, "missing file '" + path + "' for field '" + field.name + "' on '" + type.name + "'");
+        if (!files_.exists(path)) {
+            error(ctx, ptr, "missing file " + quotedName(path) + " for field '" + field.name + "' on '" + type.name + "'");
+        } else if (readAssets_ && a.read) {
+            std::string key = ContentFiles::normalize(path);
+            auto [it, fresh] = assetProblems_.try_emplace(key);
+            if (fresh) it->second = a.read((std::filesystem::path(files_.dir()) / key).string());
+            if (!it->second.empty()) error(ctx, ptr, "file '" + key + "' for field '" + field.name + "': " + it->second);
+        }
     }
 }
 
@@ -351,7 +387,7 @@ void SceneReader::readOverrides(int root, const Json& set, const std::string& pt
         const ComponentType* type = registry_.find(typeName);
         if (!type) {
             std::string best = registry_.closest(typeName);
-            error(ctx, ptr, "unknown component '" + typeName + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)"), p);
+            error(ctx, ptr, "unknown component " + quotedName(typeName) + (best.empty() ? "" : " (did you mean '" + best + "'?)"), p);
             continue;
         }
         int target = -1;
@@ -379,7 +415,7 @@ void SceneReader::readOverrides(int root, const Json& set, const std::string& pt
             std::string fp = childPointer(p, fname);
             const FieldInfo* field = type->field(fname);
             if (!field) {
-                error(ctx, p, "unknown field '" + fname + "' on '" + type->name + "'" + suggestion(fname, fieldNames(*type)), fp);
+                error(ctx, p, "unknown field " + quotedName(fname) + " on '" + type->name + "'" + suggestion(fname, fieldNames(*type)), fp);
                 continue;
             }
             setField(target, index, *field, v, fp, ctx);
@@ -412,7 +448,7 @@ void SceneReader::readPlaces(int root, const Json& place, const std::string& ptr
             std::string kp = childPointer(p, k);
             if (std::find(kPlaceKeys.begin(), kPlaceKeys.end(), k) == kPlaceKeys.end() ||
                 !readPlacement(target, k, value, kp, ctx))
-                error(ctx, p, "unknown key '" + k + "' in a placement" + suggestion(k, kPlaceKeys), kp);
+                error(ctx, p, "unknown key " + quotedName(k) + " in a placement" + suggestion(k, kPlaceKeys), kp);
         }
     }
 }
@@ -485,7 +521,7 @@ bool SceneReader::resolvePath(const std::string& path, int self, int base, int& 
             names.push_back(n);
         }
         if (next < 0) {
-            why = "no object '" + part + "' under " + describe(at) + suggestion(part, names);
+            why = "no object " + quotedName(part) + " under " + describe(at) + suggestion(part, names);
             return false;
         }
         at = next;
@@ -552,7 +588,7 @@ bool SceneReader::resolveRef(FieldKind kind, const FieldInfo& field, const Compo
     const ComponentType* type = registry_.find(typeName);
     if (!type) {
         std::string best = registry_.closest(typeName);
-        error(ctx, ptr, where + "unknown component '" + typeName + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)"));
+        error(ctx, ptr, where + "unknown component " + quotedName(typeName) + (best.empty() ? "" : " (did you mean '" + best + "'?)"));
         return false;
     }
     auto& comps = data_->objects[static_cast<std::size_t>(target)].components;

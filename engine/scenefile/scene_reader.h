@@ -7,6 +7,7 @@
 // ErrorList and goes on with what it could read. Nothing here touches a Runtime or a Scene.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     /// Reads a prefab file as a scene holding one instance of it (to check the prefab alone).
     /// References to the scene ("/...") cannot be checked there and are left null.
     std::unique_ptr<SceneData> readPrefab(const std::string& path);
+    /// Also reads the controllers and sounds that asset fields name (the level check), with
+    /// the engine's own readers, and reports what they find.
+    void setReadAssets(bool on) { readAssets_ = on; }
 
 private:
     struct Context {
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<SceneData> data_;
     std::vector<int> roots_;
     bool prefabAlone_ = false;
+    bool readAssets_ = false;
+    std::map<std::string, std::string> assetProblems_;  ///< per asset file read: "" or its problem
 };
 
 }  // namespace engine

@@ -26,6 +26,11 @@ TEST(ControllerFile, BrokenFilesSayWhereAndWhat) {
         "layers": [ { "states": [ { "name": "A", "motion": )" + deep + " } ] } ] }";
     const BrokenCase cases[] = {
         {"syntax", "{\n  \"layers\": [\n  oops ]\n}", "line 3"},
+        {"key past the float range",
+         R"({ "clips": { "c": { "curves": [ { "position": [[0, [0, 1e39, 0]]] } ] } }, "layers": [ { "states": [ { "name": "A" } ] } ] })",
+         "/clips/c/curves/0/position/0/1/1: expected a finite number"},
+        {"number past every range", "{ \"layers\": [\n { \"weight\": 1e400 } ] }", "line 2: the number '1e400' is beyond"},
+        {"duplicate key", R"({ "layers": [], "layers": [] })", "duplicate key 'layers'"},
         {"unknown key", typo.c_str(), "/clips/c/lenght: unknown key 'lenght'; did you mean 'length'?"},
         {"keys out of order", badKeys.c_str(), "/clips/c/curves/0/position/1/0: key times must not decrease"},
         {"no layers", noLayers.c_str(), "missing 'layers'"},
@@ -66,7 +71,7 @@ TEST(ControllerFile, BrokenFilesSayWhereAndWhat) {
         {"int default beyond its range",
          R"({ "parameters": [ { "name": "n", "type": "int", "default": 9000000000 } ], "layers": [ { "states": [ { "name": "A" } ] } ] })",
          "a whole number an int parameter can hold"},
-        {"blends nested too deep", tooDeep.c_str(), "blends nested more than 32 deep"},
+        {"blends nested too deep", tooDeep.c_str(), "nested more than"},
         {"transition with nothing", R"({ "layers": [ { "states": [ { "name": "A", "transitions": [ { "to": "A" } ] } ] } ] })",
          "a transition needs conditions or an exit time"},
     };

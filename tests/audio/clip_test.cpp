@@ -114,7 +114,8 @@ TEST(Synth, RejectsBadDescriptions) {
         const char* error;
     };
     const Case cases[] = {
-        {"not json", "not a JSON object"},
+        {"not json", "malformed JSON"},
+        {"[1, 2]", "not a JSON object"},
         {R"({"notes": [440]})", "\"synth\""},
         {R"({"synth": "whistle", "notes": [440]})", "unknown voice"},
         {R"({"synth": "chime"})", "\"notes\""},
@@ -122,7 +123,16 @@ TEST(Synth, RejectsBadDescriptions) {
         {R"({"synth": "chime", "notes": [-5]})", "frequencies"},
         {R"({"synth": "buzz", "notes": [110], "duration": 0})", "\"duration\""},
         {R"({"synth": "buzz", "notes": [110], "duration": "long"})", "\"duration\""},
-        {R"({"synth": "hum", "notes": [110], "volum": 0.5})", "unknown key \"volum\""},
+        {R"({"synth": "hum", "notes": [110], "volum": 0.5})", "unknown key 'volum'"},
+        // 64 notes of 10 s at 96 kHz would be a quarter of a gigabyte of samples.
+        {R"({"synth": "chime", "notes": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],
+             "noteLength": 10, "sampleRate": 96000})", "at most 10 s"},
+        {R"({"synth": "arpeggio", "notes": [440, 550], "noteLength": 2.5})", "at most 10 s"},
+        {R"({"synth": "hum", "notes": [110], "duration": 11})", "\"duration\""},
+        {R"({"synth": "chime", "notes": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]})", "\"notes\""},
+        {R"({"synth": "click", "notes": [1e39]})", "frequencies"},
+        {R"({"synth": "click", "notes": [440], "volume": 1e39})", "\"volume\""},
+        {R"({"synth": "click", "notes": [440], "notes": [550]})", "duplicate key 'notes'"},
     };
     for (const Case& c : cases) {
         std::string error;

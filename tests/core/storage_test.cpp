@@ -3,11 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "engine/core/runtime.h"
 #include "engine/core/storage.h"
 #include "tests/support/scratch_dir.h"
 
@@ -23,7 +30,95 @@ TEST(Storage, WriteReadExists) {
     ASSERT_TRUE(s.writeAtomic(path, bytes));
     EXPECT_TRUE(s.exists(path));
     EXPECT_EQ(*s.read(path), bytes);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (auto& e : std::filesystem::directory_iterator(scratch.path() / "a"))
+        EXPECT_EQ(e.path().filename(), "b.bin") << "left behind: " << e.path();
+}
+
+// What a hostile data folder holds reads as no file, with one log line, and in bounded time
+// and memory: a FIFO would block for ever, /dev/zero never ends.
+TEST(Storage, OnlyWholeRegularFilesUnderTheCapAreRead) {
+    testsupport::ScratchDir scratch{"hostile"};
+    engine::Runtime rt(scratch.str());
+    rt.log().capture();
+    const std::string dir = scratch.str();
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero");
+    std::filesystem::create_directory(dir + "/folder");
+    std::ofstream(dir + "/big", std::ios::binary) << std::string((1 << 20) + 1, 'x');
+    std::ofstream(dir + "/fits", std::ios::binary) << std::string(1 << 20, 'x');
+    std::filesystem::create_symlink(dir + "/fits", dir + "/link-to-fits");
+
+    ::alarm(20);  // a read that blocks fails the test instead of hanging the suite
+    const std::pair<const char*, const char*> refused[] = {
+        {"fifo", "not a regular file"}, {"zero", "not a regular file"}, {"folder", "not a regular file"},
+        {"big", "above the 1048576 such a file may hold"}};
+    for (auto [name, why] : refused) {
+        rt.log().clearCaptured();
+        EXPECT_FALSE(rt.storage().read(dir + "/" + name)) << name;
+        ASSERT_EQ(rt.log().captured().size(), 1u) << name;
+        EXPECT_NE(rt.log().captured()[0].text.find(why), std::string::npos) << rt.log().captured()[0].text;
+    }
+    rt.log().clearCaptured();
+    EXPECT_FALSE(rt.storage().read(dir + "/missing"));
+    EXPECT_EQ(rt.storage().read(dir + "/fits")->size(), 1u << 20);
+    EXPECT_EQ(rt.storage().read(dir + "/link-to-fits")->size(), 1u << 20);
+    EXPECT_FALSE(rt.storage().read(dir + "/fits", 395));
+    EXPECT_EQ(rt.log().captured().size(), 1u);
+    ::alarm(0);
+}
+
+// A link planted at a temporary name is never written through, and what killed writers
+// left behind is cleared by the next write of the same file.
+TEST(Storage, TemporariesAreOwnedAndNeverFollowLinks) {
+    testsupport::ScratchDir scratch{"tmp"};
+    engine::Storage s(scratch.str());
+    const std::string path = s.dataPath() + "/unlocklevel.levels";
+    const std::string elsewhere = s.dataPath() + "/elsewhere";
+    std::ofstream(elsewhere) << "keep";
+    std::filesystem::create_symlink(elsewhere, path + ".tmp");
+
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = path + ".tmp." + std::to_string(gone) + ".0123456789abcdef";
+    const std::string live = path + ".tmp." + std::to_string(::getppid()) + ".0123456789abcdef";
+    std::ofstream(stale) << "half";
+    std::ofstream(live) << "another writer's";
+
+    const engine::Bytes bytes(395, 7);
+    ASSERT_TRUE(s.writeAtomic(path, bytes));
+    EXPECT_EQ(*s.read(path), bytes);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    std::ifstream in(elsewhere);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+}
+
+// The game claims its data folder; a second copy on the same folder is told once and
+// writes nothing, and the first copy goes on saving.
+TEST(Storage, SecondCopyOnTheFolderWritesNothing) {
+    testsupport::ScratchDir scratch{"lock"};
+    engine::Runtime first(scratch.str()), second(scratch.str());
+    first.log().capture();
+    second.log().capture();
+    const std::string path = scratch.str() + "/save.bin";
+    ASSERT_TRUE(first.storage().claimFolder());
+    EXPECT_FALSE(second.storage().claimFolder());
+    EXPECT_FALSE(second.storage().claimFolder());
+    ASSERT_EQ(second.log().captured().size(), 1u);
+    EXPECT_NE(second.log().captured()[0].text.find("Another copy of the game is using the data folder"), std::string::npos);
+    EXPECT_TRUE(first.log().captured().empty());
+
+    std::string error;
+    EXPECT_FALSE(second.storage().writable());
+    EXPECT_FALSE(second.storage().writeAtomic(path, engine::Bytes{1}, &error));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(first.storage().writeAtomic(path, engine::Bytes{2}));
+    EXPECT_EQ(*second.storage().read(path), engine::Bytes{2});
 }
 
 TEST(Storage, UnwritableFolderIsReportedNotFatal) {

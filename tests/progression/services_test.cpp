@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ads/ads.h"
 #include "engine/core/runtime.h"
 #include "progression/profile_store.h"
@@ -73,6 +75,8 @@ TEST(ProfileStore, RoundTripsAndRejectsDamage) {
     EXPECT_EQ(*back, m);
     for (std::size_t cut = 0; cut < bytes.size(); ++cut)
         EXPECT_FALSE(game::decodeProfile(std::span(bytes.data(), cut))) << cut;
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_FALSE(game::decodeProfile(game::encodeProfile({{"music", bad}}))) << bad;
 }
 
 }  // namespace

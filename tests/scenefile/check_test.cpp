@@ -148,7 +148,8 @@ TEST_F(CheckTest, DeeplyNestedFilesFailWithoutExhaustingTheStack) {
     content.write("scenes/arrays.json", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", "
                                         "\"numbers\": [" + arrays + "], \"count\": \"x\" } ] } ] }");
     errors = load("scenes/arrays.json");
-    EXPECT_EQ(errors.size(), 2u) << joined(errors);
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].message.find("nested more than 64 deep"), std::string::npos) << errors[0].text();
 }
 
 // Single flipped bytes: they may or may not break the file, but never the game.

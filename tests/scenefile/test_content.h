@@ -62,6 +62,11 @@ public:
     std::string clip;
 };
 
+class ControllerUser : public Component {
+public:
+    std::string controller;
+};
+
 inline void registerTestComponents(ComponentRegistry& r) {
     r.add<Mover>("Mover").field("speed", &Mover::speed);
     r.add<FastMover>("FastMover").field("speed", &FastMover::speed).field("turbo", &FastMover::turbo);
@@ -81,6 +86,7 @@ inline void registerTestComponents(ComponentRegistry& r) {
         .field("targets", &Probe::targets)
         .field("movers", &Probe::movers);
     r.add<ClipPlayer>("AudioSource").field("clip", &ClipPlayer::clip);
+    r.add<ControllerUser>("Animator").field("controller", &ControllerUser::controller);
 }
 
 /// A content folder of its own for one test.
