@@ -113,6 +113,11 @@ const scenarios = {
     await hide(false);
     s = await until(page, 'the game back', (x) => x.focused, 5000);
     await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    // Coming back finds the game paused, its pause menu showing; Resume plays on.
+    s = await until(page, 'the pause menu on coming back', (x) => x.elements.Resume, 5000);
+    const resume = centreOf(s, 'Resume');
+    await page.touchscreen.tap(resume.x, resume.y);
+    s = await until(page, 'the game resumed', (x) => !x.elements.Resume, 5000);
     s = await until(page, 'level 1 to settle', (x) => x.frames > s.frames + 30);
     await screenshotShowsScene(page, path.join(out, 'web-level01.png'));
 
