@@ -100,13 +100,15 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (!accepts(o, mask, hitTriggers)) return false;
         if (!o->getCollisionShape()->isConvex()) return true;
-        // Only a sphere probe has the start test here; a body's own shape swept through the
-        // scenery leaves overlaps at its start to ScenerySweepResult.
-        if (probe.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
-        const auto& sphere = static_cast<const btSphereShape&>(*probe.getCollisionShape());
-        const int inside = sphereMeets(probe.getWorldTransform().getOrigin(), sphere.getRadius(), *o);
-        if (inside >= 0) return !inside;
-        return !convexOverlap(sphere, probe.getWorldTransform(), static_cast<const btConvexShape&>(*o->getCollisionShape()),
+        // Body sweeps probe with the body's own shape (a box, a hull): only a sphere has the
+        // exact shortcut, every other probe goes through the general overlap test.
+        const auto& shape = static_cast<const btConvexShape&>(*probe.getCollisionShape());
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const auto& sphere = static_cast<const btSphereShape&>(shape);
+            const int inside = sphereMeets(probe.getWorldTransform().getOrigin(), sphere.getRadius(), *o);
+            if (inside >= 0) return !inside;
+        }
+        return !convexOverlap(shape, probe.getWorldTransform(), static_cast<const btConvexShape&>(*o->getCollisionShape()),
                               o->getWorldTransform());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {

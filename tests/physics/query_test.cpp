@@ -202,4 +202,34 @@ TEST_F(PhysicsTest, CastsFromInsideAShapeIgnoreItAndFromOutsideHitIt) {
     }
 }
 
+// A body sweep probes with the body's own shape, whatever it is: a flat box far wider than it
+// is deep, or a long one, is judged by its real extent and never by a sphere of its half width.
+TEST_F(PhysicsTest, BodySweepUsesTheBodysOwnShapeNotASphere) {
+    struct Case {
+        const char* what;
+        glm::vec3 size;  // of the swept box
+        glm::vec3 to;    // where its origin goes, from the origin; the wall's face is at z = 1
+        bool hits;
+        float distance;
+    };
+    const Case cases[] = {
+        {"a wide flat box toward the wall stops short of it", {3, 0.5f, 0.5f}, {0, 0, 2}, true, 0.75f},
+        {"a long box already through the wall slides along it", {0.5f, 0.5f, 3}, {2, 0, 0}, false, 0},
+    };
+    auto& wall = make("wall", {0, 0, 1.5f});
+    wall.add<BoxCollider>().size = {20, 4, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RigidBody& body = box("item", {0, 0, 0}, c.size);
+        body.useGravity = false;
+        steps(1);
+        RaycastHit hit;
+        const glm::vec3 from = body.object().worldPosition();
+        EXPECT_EQ(sweepBody(*scene, body, from, from + c.to, hit), c.hits);
+        if (c.hits) EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        scene->destroy(body.object());
+        steps(1);
+    }
+}
+
 }  // namespace
