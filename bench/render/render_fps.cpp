@@ -6,6 +6,7 @@
 //   render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]
 //              [--shadow-size TEXELS] [--samples N]
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -87,9 +88,16 @@ int main(int argc, char** argv) {
         draw();
     }
     using Clock = std::chrono::steady_clock;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    double cpu0 = cpuNow();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) draw();
     double drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    double drawCpu = cpuNow() - cpu0;
     auto t1 = Clock::now();
     for (int i = 0; i < frames; ++i) {
         rt.frame(1.0f / 60.0f);
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::printf("scene: %s\nsize: %dx%d\ncontext: %s (%s)\n", what.c_str(), width, height, how.c_str(), glRenderer ? glRenderer : "?");
     std::printf("draw only: %.1f frames per second (%.2f ms)\n", frames / drawSeconds, 1000.0 * drawSeconds / frames);
+    std::printf("draw cpu: %.2f ms per frame (all threads)\n", 1000.0 * drawCpu / frames);
     std::printf("whole frame: %.1f frames per second (%.2f ms)\n", frames / frameSeconds, 1000.0 * frameSeconds / frames);
     std::printf("draw calls per frame: %d\ntriangles per frame: %lld\n", stats.drawCalls, stats.triangles);
     if (!png.empty()) {
