@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/shaders.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/ui_draw.h"
 
 namespace engine {
@@ -75,9 +76,16 @@ struct Renderer::Impl {
     RenderSettings settings;
     std::array<GLuint, static_cast<int>(Program::Count)> programs{};
     std::vector<GpuMesh> meshes;
-    GLuint shadowTex = 0, shadowFbo = 0;
+    // The cached map of the still casters, and the frame's map: a copy of it with the moving
+    // casters drawn over (used only on frames where something casting moves).
+    GLuint shadowTex = 0, shadowFbo = 0, frameShadowTex = 0, frameShadowFbo = 0;
+    GLuint stillVbo = 0, movingVbo = 0;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0, transparentVbo = 0;
     std::vector<GLuint> transparentVaos;  // per mesh, reading transparentVbo
+    std::vector<GLuint> shadowVaos;       // per mesh, reading stillVbo or movingVbo
+    ShadowCasterTracker casterTracker;
+    std::vector<ShadowCaster> casters;
+    std::vector<MeshInstance> casterInstances;
     UiPainter ui;
     DrawList list;
     RenderStats stats;
@@ -90,19 +98,25 @@ struct Renderer::Impl {
     GLuint prog(Program p) const { return programs[static_cast<std::size_t>(p)]; }
 
     static void instanceAttributes() {
-        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
         for (GLuint i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(shaders::kAttrModel + i);
-            glVertexAttribPointer(shaders::kAttrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 16));
             glVertexAttribDivisor(shaders::kAttrModel + i, 1);
         }
         glEnableVertexAttribArray(shaders::kAttrColor);
-        glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(64));
         glVertexAttribDivisor(shaders::kAttrColor, 1);
         glEnableVertexAttribArray(shaders::kAttrEmission);
-        glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(80));
         glVertexAttribDivisor(shaders::kAttrEmission, 1);
+        pointInstances(0);
+    }
+
+    // Points the bound VAO's instance attributes at the bound array buffer from instance `first` on.
+    static void pointInstances(std::size_t first) {
+        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        std::size_t base = first * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(shaders::kAttrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
+        glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 64));
+        glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 80));
     }
 
     void meshVertexAttributes(const GpuMesh& m) {
@@ -122,6 +136,8 @@ struct Renderer::Impl {
             if (!programs[static_cast<std::size_t>(i)]) return false;
         }
         glGenBuffers(1, &transparentVbo);
+        glGenBuffers(1, &stillVbo);
+        glGenBuffers(1, &movingVbo);
         for (const auto& name : builtinMeshNames()) {
             MeshData data = makeBuiltinMesh(name);
             GpuMesh m;
@@ -148,6 +164,14 @@ struct Renderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
             instanceAttributes();
             transparentVaos.push_back(tvao);
+            // And reading the shadow casters' streams.
+            GLuint svao = 0;
+            glGenVertexArrays(1, &svao);
+            glBindVertexArray(svao);
+            meshVertexAttributes(m);
+            glBindBuffer(GL_ARRAY_BUFFER, stillVbo);
+            instanceAttributes();
+            shadowVaos.push_back(svao);
             meshes.push_back(m);
         }
         glBindVertexArray(0);
@@ -167,33 +191,111 @@ struct Renderer::Impl {
         glBindVertexArray(0);
 
         if (settings.shadowMapSize > 0) {
-            glGenTextures(1, &shadowTex);
-            glBindTexture(GL_TEXTURE_2D, shadowTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-            glGenFramebuffers(1, &shadowFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-            GLenum none = GL_NONE;
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                // Without a usable depth target the frame is drawn without shadows.
-                glDeleteFramebuffers(1, &shadowFbo);
-                glDeleteTextures(1, &shadowTex);
-                shadowFbo = shadowTex = 0;
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            // Without a usable depth target the frame is drawn without shadows; without a
+            // second one every caster is drawn every frame.
+            if (makeShadowTarget(shadowTex, shadowFbo)) makeShadowTarget(frameShadowTex, frameShadowFbo);
+            casterTracker.invalidate();
         }
         ui.init({prog(Program::UiShape), prog(Program::UiIcon), prog(Program::UiTexture)}, fontError);
         ready = true;
         return true;
+    }
+
+    bool makeShadowTarget(GLuint& tex, GLuint& fbo) const {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            fbo = tex = 0;
+        }
+        return ok;
+    }
+
+    // Draws `set` (runs of one mesh share a call) from `vbo` into the bound depth target.
+    void drawCasters(const std::vector<ShadowCaster>& set, GLuint vbo) {
+        if (set.empty()) return;
+        casterInstances.clear();
+        for (const auto& c : set) {
+            MeshInstance m;
+            m.model = c.model;
+            casterInstances.push_back(m);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterInstances.size() * sizeof(MeshInstance)), casterInstances.data(),
+                     GL_STREAM_DRAW);
+        std::size_t i = 0;
+        while (i < set.size()) {
+            std::size_t j = i;
+            while (j < set.size() && set[j].mesh == set[i].mesh) ++j;
+            GLuint vao = shadowVaos[static_cast<std::size_t>(set[i].mesh)];
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            pointInstances(i);
+            drawMesh(vao, set[i].mesh, static_cast<GLsizei>(j - i));
+            i = j;
+        }
+    }
+
+    // Brings the shadow map up to date and returns the texture to sample: the cached map of
+    // the still casters when nothing casting moves, else the frame's copy with the moving
+    // ones over it.
+    GLuint updateShadowMap(const glm::mat4& lightMatrix) {
+        casters.clear();
+        for (std::size_t i = 0; i < list.opaque.size(); ++i)
+            for (std::size_t j = 0; j < list.opaque[i].size(); ++j)
+                if (list.opaque[i][j].shadowCaster > 0.5f)
+                    casters.push_back({list.opaqueSources[i][j], static_cast<int>(i), list.opaque[i][j].model});
+        if (!frameShadowFbo) casterTracker.invalidate();
+        bool redraw = casterTracker.update(casters, lightMatrix);
+        const auto& moving = casterTracker.moving();
+        if (!redraw && moving.empty()) return shadowTex;
+
+        glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+        // Only the faces turned to the light: half the fill of drawing both sides, and a
+        // plane facing up still casts.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        GLuint p = prog(Program::Shadow);
+        glUseProgram(p);
+        glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
+        if (redraw) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(casterTracker.still(), stillVbo);
+        }
+        GLuint sampled = shadowTex;
+        if (!moving.empty()) {
+            if (frameShadowFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameShadowFbo);
+                int n = settings.shadowMapSize;
+                glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, frameShadowFbo);
+                sampled = frameShadowTex;
+            }
+            drawCasters(moving, movingVbo);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return sampled;
     }
 
     void release() {
@@ -207,15 +309,20 @@ struct Renderer::Impl {
         meshes.clear();
         for (GLuint v : transparentVaos) glDeleteVertexArrays(1, &v);
         transparentVaos.clear();
-        GLuint buffers[] = {lineVbo, transparentVbo};
-        glDeleteBuffers(2, buffers);
+        for (GLuint v : shadowVaos) glDeleteVertexArrays(1, &v);
+        shadowVaos.clear();
+        GLuint buffers[] = {lineVbo, transparentVbo, stillVbo, movingVbo};
+        glDeleteBuffers(4, buffers);
         GLuint arrays[] = {emptyVao, lineVao};
         glDeleteVertexArrays(2, arrays);
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        GLuint fbos[] = {shadowFbo, frameShadowFbo};
+        glDeleteFramebuffers(2, fbos);
+        GLuint textures[] = {shadowTex, frameShadowTex};
+        glDeleteTextures(2, textures);
         for (GLuint& p : programs)
             if (p) glDeleteProgram(p), p = 0;
-        lineVbo = transparentVbo = emptyVao = lineVao = shadowFbo = shadowTex = 0;
+        lineVbo = transparentVbo = stillVbo = movingVbo = emptyVao = lineVao = 0;
+        shadowFbo = shadowTex = frameShadowFbo = frameShadowTex = 0;
         ready = false;
     }
 
@@ -266,8 +373,10 @@ struct Renderer::Impl {
         float texel = size / static_cast<float>(settings.shadowMapSize);
         glm::vec2 centre = glm::floor((lo + hi) * 0.5f / texel) * texel;
         float half = size * 0.5f;
-        glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, sceneLo.z - 1.0f,
-                                         sceneHi.z + 1.0f);
+        // The depth range in whole steps of 2 units too: a caster moving inside the scene
+        // leaves the matrix, and so the cached map, as it is.
+        float zNear = std::floor((sceneLo.z - 1.0f) * 0.5f) * 2.0f, zFar = std::ceil((sceneHi.z + 1.0f) * 0.5f) * 2.0f;
+        glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, zNear, zFar);
         return proj * lightView;
     }
 
@@ -333,23 +442,7 @@ struct Renderer::Impl {
 
         bool shadows = cam && light.shadows && shadowFbo && anyOpaque;
         glm::mat4 lightMatrix = shadows ? shadowMatrix(view, light) : glm::mat4(1.0f);
-        if (shadows) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            // Only the faces turned to the light: half the fill of drawing both sides, and a
-            // plane facing up still casts.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            GLuint p = prog(Program::Shadow);
-            glUseProgram(p);
-            glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
-            for (std::size_t i = 0; i < list.opaque.size(); ++i)
-                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
+        GLuint shadowMap = shadows ? updateShadowMap(lightMatrix) : shadowTex;
 
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, size.x, size.y);
@@ -374,7 +467,7 @@ struct Renderer::Impl {
             glUniform2f(uniform(p, "uShadowTexel"), texel, texel);
             glUniform1i(uniform(p, "uShadowMap"), 1);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowTex);
+            glBindTexture(GL_TEXTURE_2D, shadowMap);
             glActiveTexture(GL_TEXTURE0);
         };
 
@@ -421,12 +514,7 @@ struct Renderer::Impl {
                 int mesh = list.transparent[i].mesh;
                 glBindVertexArray(transparentVaos[static_cast<std::size_t>(mesh)]);
                 glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
-                auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-                std::size_t base = i * sizeof(MeshInstance);
-                for (GLuint c = 0; c < 4; ++c)
-                    glVertexAttribPointer(shaders::kAttrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
-                glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 64));
-                glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 80));
+                pointInstances(i);
                 drawMesh(transparentVaos[static_cast<std::size_t>(mesh)], mesh, static_cast<GLsizei>(j - i));
                 i = j;
             }

@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
 
@@ -165,6 +166,48 @@ TEST_F(PixelTest, ScreenshotWritesAPngOfTheAskedSize) {
     const unsigned char* mid = pixels + (24 * 64 + 32) * 4;
     EXPECT_GT(mid[0], 2 * mid[1]);
     stbi_image_free(pixels);
+}
+
+// The shadow map is kept between frames; whatever moved, the picture is the one a renderer
+// drawing everything afresh makes.
+TEST_F(PixelTest, AKeptShadowMapDrawsTheSamePictureAsAFreshOne) {
+    auto& cam = camera();
+    cam.object().setLocalPosition({0, 5, -6});
+    cam.object().setLocalRotation(engine::eulerDegrees({35, 0, 0}));
+    box({0, 0, 0}, {200, 200, 200, 255}, {12, 0.2f, 12});
+    auto& caster = box({0, 1.5f, 0}, {60, 60, 200, 255});
+    std::string error;
+    engine::OffscreenTarget target;
+    ASSERT_TRUE(target.create(W, H, 0, error)) << error;
+    engine::Renderer kept;
+    ASSERT_TRUE(kept.init(error)) << error;
+    auto picture = [&](engine::Renderer& r) {
+        target.bind();
+        r.render(&scene, {W, H});
+        std::vector<std::uint8_t> out;
+        target.read(out);
+        return out;
+    };
+    auto fresh = [&] {
+        engine::Renderer r;
+        EXPECT_TRUE(r.init(error)) << error;
+        auto out = picture(r);
+        r.release();
+        return out;
+    };
+    for (int i = 0; i < 12; ++i) picture(kept);  // everything has stood still: the map is kept
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "all casters still";
+    Rgb shade = at(70, 65), lit = at(70, 75);
+    EXPECT_LT(shade.r + 100, lit.r) << "the box shadows the ground beside it";
+
+    caster.object().setLocalPosition({1.5f, 1.5f, 0});
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "the caster moving, drawn over the kept map";
+    for (int i = 0; i < 12; ++i) picture(kept);
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "at rest in its new place, in the kept map again";
+    kept.release();
 }
 
 TEST_F(PixelTest, BadSizesAndPathsAreErrors) {
