@@ -73,12 +73,14 @@ uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 // One hardware-filtered comparison tap (four texels weighed bilinearly) on a map whose
-// texels are a few centimetres wide: a soft edge at the cost of a single fetch.
+// texels are a few centimetres wide: a soft edge at the cost of a single fetch, made only
+// inside the light's box (the map has no mipmaps, so level 0 is what texture() would read).
 float shadowFactor(float slope) {
     vec3 p = vShadow;
     p.z -= 0.002 + 0.006 * slope;
-    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-    return mix(1.0, texture(uShadowMap, p), inside * uShadowOn);
+    vec2 e = abs(p.xy - 0.5);
+    if (uShadowOn < 0.5 || max(e.x, e.y) > 0.5 || p.z > 1.0) return 1.0;
+    return textureLod(uShadowMap, p, 0.0);
 }
 
 void main() {
@@ -91,14 +93,20 @@ void main() {
     ndv = abs(ndv);
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
-    float shadow = shadowFactor(1.0 - clamp(ndl, 0.0, 1.0));
-    // Slightly wrapped diffuse keeps the terminator soft.
-    float diffuse = clamp((ndl + 0.15) * (1.0 / 1.15), 0.0, 1.0) * shadow;
+    // Slightly wrapped diffuse keeps the terminator soft. A face turned away from the light
+    // gets neither diffuse nor highlight, so it needs no shadow fetch and no half vector.
+    float diffuse = 0.0, highlight = 0.0;
+    if (ndl > -0.15) {
+        float shadow = shadowFactor(1.0 - clamp(ndl, 0.0, 1.0));
+        diffuse = clamp((ndl + 0.15) * (1.0 / 1.15), 0.0, 1.0) * shadow;
+        if (ndl >= 0.0) {
+            // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
+            float nh = max(dot(n, normalize(l + v)), 0.0);
+            nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
+            highlight = nh * 0.18 * shadow;
+        }
+    }
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
-    float nh = max(dot(n, normalize(l + v)), 0.0);
-    nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
-    float highlight = nh * 0.18 * shadow * step(0.0, ndl);
     float r = 1.0 - ndv;
     float rim = r * r * r * 0.13;
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uAmbientSky * rim + vEmission;
