@@ -9,6 +9,7 @@
 #endif
 #if SHAPES_HAVE_WINDOW
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/renderer.h"
 #endif
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +158,7 @@ int runGame(const Options& o) {
         w.fullscreen = o.fullscreen;
         w.contentDir = findContentDir(o);
         engine::SdlPlatform window(w);
+        if (o.renderScale) window.renderer().setRenderScale(*o.renderScale);
         if (window.ok()) return play(o, rt, window);
         if (o.windowed) {
             std::fprintf(stderr, "game: cannot open a window: %s\n", window.error().c_str());

@@ -7,6 +7,7 @@ namespace app {
 std::string usage() {
     return "usage: game [--headless | --window] [--fullscreen] [--scene INDEX] [--frames N] [--data-dir DIR]\n"
            "            [--content DIR] [--size WxH] [--autopilot FILE] [--screenshot FILE.png]\n"
+           "            [--render-scale auto|0.7..1]   (window: 3D view resolution; auto lowers it while frames are late)\n"
            "       game check [--content DIR] [FILES...]\n"
            "       game schema [--content DIR] [--output FILE]\n";
 }
@@ -56,6 +57,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot") {
             if (!(v = value(a))) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--render-scale") {
+            if (!(v = value(a))) return std::nullopt;
+            engine::RenderScaleSetting s;
+            std::string why;
+            if (!engine::parseRenderScale(*v, s, why)) { error = "--render-scale: " + why; return std::nullopt; }
+            o.renderScale = s;
         } else if (a == "--output" && o.command == "schema") {
             if (!(v = value(a))) return std::nullopt;
             o.output = *v;

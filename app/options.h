@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_scale.h"
+
 namespace app {
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
     std::string screenshot;          ///< write a PNG of the last frame here
     int width = 0, height = 0;       ///< window or screenshot size (0 = default)
     std::string output;              ///< schema: where to write (default: standard output)
+    std::optional<engine::RenderScaleSetting> renderScale;  ///< --render-scale (none: the build's default)
 };
 
 /// The usage text printed for --help and bad command lines.

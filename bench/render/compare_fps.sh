@@ -18,8 +18,14 @@
 #                   (for example "--render-scale auto"), shown as a third column
 set -euo pipefail
 [ $# -ge 2 ] || { sed -n '2,19p' "$0" >&2; exit 2; }
-old=$1 new=$2
+folder() { (cd "$1" 2>/dev/null && pwd) || { echo "compare_fps: no build folder '$1'" >&2; exit 1; }; }
+old=$(folder "$1")
+new=$(folder "$2")
 shift 2
+# Both builds read the same content, whatever folder the script is started from.
+here=$(cd "$(dirname "$0")/../.." && pwd)
+export SHAPES_CONTENT_DIR=${SHAPES_CONTENT_DIR:-$here/content}
+cd "$here"
 scenes=("$@")
 [ ${#scenes[@]} -gt 0 ] || scenes=(0 1 2 3 4 5)
 runs=${RUNS:-5} frames=${FRAMES:-300} size=${SIZE:-1280x720}

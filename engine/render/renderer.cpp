@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/ads/ads.h"
@@ -84,6 +86,13 @@ struct Renderer::Impl {
     std::vector<GLuint> transparentVaos;  // per mesh, reading transparentVbo
     std::vector<GLuint> shadowVaos;       // per mesh, reading stillVbo or movingVbo
     ShadowCasterTracker casterTracker;
+    // Below a render scale of 1 the 3D view is drawn here, then stretched to the output.
+    RenderScaleController scaler;
+    std::optional<std::chrono::steady_clock::time_point> lastShown;
+    float lastScale = 1.0f;
+    bool scaleChosen = false;  // setRenderScale() was called: init() keeps that setting
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    glm::ivec2 sceneSize{0, 0};
     std::vector<ShadowCaster> casters;
     std::vector<MeshInstance> casterInstances;
     UiPainter ui;
@@ -298,7 +307,41 @@ struct Renderer::Impl {
         return sampled;
     }
 
+    // The smaller target of the 3D view, (re)made for `inner` pixels. False when the driver
+    // refuses it: the frame is then drawn at full resolution.
+    bool sceneTarget(glm::ivec2 inner) {
+        if (sceneFbo && sceneSize == inner) return true;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inner.x, inner.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        sceneSize = ok ? inner : glm::ivec2(0);
+        return ok;
+    }
+
+    void releaseSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneSize = {0, 0};
+    }
+
     void release() {
+        releaseSceneTarget();
         ui.releaseGl();
         for (auto& m : meshes) {
             glDeleteBuffers(1, &m.vbo);
@@ -400,6 +443,16 @@ struct Renderer::Impl {
         size = glm::max(size, glm::ivec2(1));
         GLint target = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        // The real time between frames decides the adaptive render scale.
+        auto now = std::chrono::steady_clock::now();
+        if (lastShown) scaler.frameShown(std::chrono::duration<float>(now - *lastShown).count());
+        lastShown = now;
+        glm::ivec2 inner = size;
+        if (scaler.scale() < 1.0f)
+            inner = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scaler.scale())), glm::ivec2(1));
+        bool scaled = inner != size && sceneTarget(inner);
+        if (!scaled) inner = size;
+        lastScale = static_cast<float>(inner.x) / static_cast<float>(size.x);
         Log* log = scene ? &scene->runtime().log() : nullptr;
 
         float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -444,8 +497,8 @@ struct Renderer::Impl {
         glm::mat4 lightMatrix = shadows ? shadowMatrix(view, light) : glm::mat4(1.0f);
         GLuint shadowMap = shadows ? updateShadowMap(lightMatrix) : shadowTex;
 
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo : static_cast<GLuint>(target));
+        glViewport(0, 0, inner.x, inner.y);
         // The sky covers every pixel the meshes leave, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -539,6 +592,22 @@ struct Renderer::Impl {
 
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        if (scaled) {
+            // The 3D view stretched to the output; the interface goes over it at full resolution.
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(0, 0, size.x, size.y);
+            glDisable(GL_BLEND);
+            GLuint p = prog(Program::Upscale);
+            glUseProgram(p);
+            glUniform1i(uniform(p, "uScene"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            ++stats.triangles;
+            glEnable(GL_BLEND);
+        }
         ui.begin(size);
         if (scene) ui.drawScene(*scene, log);
         if (adShowing) ui.drawHouseAd();
@@ -561,7 +630,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string& error, const RenderSettings& settings) {
     if (impl_->ready) return true;
+    RenderScaleSetting chosen = impl_->scaler.setting();
+    bool keepChosen = impl_->scaleChosen;
     impl_->settings = settings;
+    if (keepChosen) impl_->settings.renderScale = chosen;
+    impl_->scaler.setSetting(impl_->settings.renderScale);
     impl_->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 4096);
     return impl_->init(error);
 }
@@ -571,6 +644,13 @@ void Renderer::setContentDir(const std::string& dir) { impl_->ui.setContentDir(d
 void Renderer::render(Scene* scene, glm::ivec2 size, bool adShowing) { impl_->render(scene, size, adShowing); }
 void Renderer::render(Runtime& rt, glm::ivec2 size) { impl_->render(rt.scene(), size, houseAdShowing(rt)); }
 const RenderStats& Renderer::lastFrame() const { return impl_->stats; }
+float Renderer::lastRenderScale() const { return impl_->lastScale; }
+
+void Renderer::setRenderScale(const RenderScaleSetting& setting) {
+    impl_->scaleChosen = true;
+    impl_->settings.renderScale = setting;
+    impl_->scaler.setSetting(setting);
+}
 
 void Renderer::release() {
     if (impl_->ready) impl_->release();

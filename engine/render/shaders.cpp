@@ -287,6 +287,24 @@ void main() {
 }
 )";
 
+constexpr const char* kUpscaleVs = GLSL_HEADER R"(
+out vec2 vUv;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Bilinear: the texture is the 3D view drawn at a lower resolution.
+constexpr const char* kUpscaleFs = GLSL_HEADER R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 std::string uiFamily(int family) { return GLSL_HEADER "#define UI_FAMILY " + std::to_string(family) + "\n" + kUiFsBody; }
 
 
@@ -296,7 +314,7 @@ struct Sources {
 const std::vector<Sources>& sources() {
     static const std::vector<Sources> all = {
         {kMeshVs, kMeshFs}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs},
-        {kUiVs, uiFamily(0)}, {kUiVs, uiFamily(1)}, {kUiVs, uiFamily(2)},
+        {kUiVs, uiFamily(0)}, {kUiVs, uiFamily(1)}, {kUiVs, uiFamily(2)}, {kUpscaleVs, kUpscaleFs},
     };
     return all;
 }

@@ -24,7 +24,8 @@ enum : GLuint {
 };
 
 /// The interface has three programs: plain shapes, icons, and textured quads (text, PNGs).
-enum class Program { Mesh, Shadow, Sky, Line, UiShape, UiIcon, UiTexture, Count };
+/// Upscale stretches the 3D view drawn at a lower render scale to the output.
+enum class Program { Mesh, Shadow, Sky, Line, UiShape, UiIcon, UiTexture, Upscale, Count };
 
 /// Vertex and fragment text of a program.
 const char* vertexSource(Program p);

@@ -210,6 +210,34 @@ TEST_F(PixelTest, AKeptShadowMapDrawsTheSamePictureAsAFreshOne) {
     kept.release();
 }
 
+// Below a render scale of 1 the 3D view is drawn smaller and stretched; the interface stays
+// sharp at the output's resolution.
+TEST_F(PixelTest, ALowerRenderScaleStretchesTheViewAndKeepsTheInterfaceSharp) {
+    auto& cam = camera();
+    cam.skyTop = cam.skyHorizon = {0.2f, 0.4f, 0.8f};
+    box({0, 1, 0}, {220, 20, 20, 255});
+    cornerImage("rect", {0, 255, 0, 255});
+    std::string error;
+    engine::OffscreenTarget target;
+    ASSERT_TRUE(target.create(W, H, 0, error)) << error;
+    engine::Renderer r;
+    r.setRenderScale({false, 0.7f});
+    ASSERT_TRUE(r.init(error)) << error;
+    target.bind();
+    r.render(&scene, {W, H});
+    target.read(rgba);
+    r.release();
+    EXPECT_NEAR(r.lastRenderScale(), 0.7f, 0.01f);
+    expectNear(at(W / 2, 1), {51, 102, 204}, 3, "sky at the top");
+    Rgb centre = at(W / 2, H / 2);
+    EXPECT_GT(centre.r, 120) << "red box in the middle, stretched to the full picture";
+    EXPECT_GT(centre.r, 2 * centre.g);
+    // The 40-pixel image ends exactly at its edge: drawn at full resolution, not stretched.
+    expectNear(at(39, H - 6), {0, 255, 0}, 1, "last column of the image");
+    Rgb past = at(40, H - 6), beyond = at(44, H - 6);
+    expectNear(past, beyond, 3, "first column past it: the view behind, no green bleeding in");
+}
+
 TEST_F(PixelTest, BadSizesAndPathsAreErrors) {
     camera();
     std::string error;
