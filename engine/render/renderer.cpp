@@ -35,6 +35,7 @@ using shaders::Program;
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's vertices share one normal: drawn with MeshFlat
 };
 
 struct LineVertex {
@@ -151,6 +152,11 @@ struct Renderer::Impl {
             MeshData data = makeBuiltinMesh(name);
             GpuMesh m;
             m.indexCount = static_cast<GLsizei>(data.indices.size());
+            m.flatFaces = true;
+            for (std::size_t t = 0; t + 2 < data.indices.size() && m.flatFaces; t += 3) {
+                const glm::vec3& n = data.vertices[data.indices[t]].normal;
+                m.flatFaces = data.vertices[data.indices[t + 1]].normal == n && data.vertices[data.indices[t + 2]].normal == n;
+            }
             glGenVertexArrays(1, &m.vao);
             glGenBuffers(1, &m.vbo);
             glGenBuffers(1, &m.ibo);
@@ -502,8 +508,16 @@ struct Renderer::Impl {
         // The sky covers every pixel the meshes leave, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
 
+        // Both mesh programs get their uniforms on first use in a frame; drawing switches
+        // between them by the mesh's kind.
+        bool uniformsSet[2] = {false, false};
+        GLuint current = 0;
         auto meshUniforms = [&](GLuint p) {
             glUseProgram(p);
+            current = p;
+            bool& done = uniformsSet[p == prog(Program::MeshFlat) ? 1 : 0];
+            if (done) return;
+            done = true;
             glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
             glUniform3fv(uniform(p, "uEye"), 1, &view.eye[0]);
@@ -523,13 +537,19 @@ struct Renderer::Impl {
             glBindTexture(GL_TEXTURE_2D, shadowMap);
             glActiveTexture(GL_TEXTURE0);
         };
+        auto useMeshProgram = [&](int mesh) {
+            GLuint p = prog(meshes[static_cast<std::size_t>(mesh)].flatFaces ? Program::MeshFlat : Program::Mesh);
+            if (p != current) meshUniforms(p);
+        };
 
         if (cam && anyOpaque) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            meshUniforms(prog(Program::Mesh));
             for (std::size_t i = 0; i < list.opaque.size(); ++i)
-                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+                if (!list.opaque[i].empty()) {
+                    useMeshProgram(static_cast<int>(i));
+                    drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+                }
         }
 
         // The sky fills what the opaque pass left at the far plane.
@@ -558,13 +578,14 @@ struct Renderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(transparentInstances.size() * sizeof(MeshInstance)),
                          transparentInstances.data(), GL_STREAM_DRAW);
             glEnable(GL_CULL_FACE);
-            meshUniforms(prog(Program::Mesh));
+            current = 0;  // the sky's program is bound now
             // Runs of the same mesh share a call; within a call instances draw in order.
             std::size_t i = 0;
             while (i < list.transparent.size()) {
                 std::size_t j = i;
                 while (j < list.transparent.size() && list.transparent[j].mesh == list.transparent[i].mesh) ++j;
                 int mesh = list.transparent[i].mesh;
+                useMeshProgram(mesh);
                 glBindVertexArray(transparentVaos[static_cast<std::size_t>(mesh)]);
                 glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
                 pointInstances(i);
