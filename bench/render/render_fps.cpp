@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
     std::printf("draw calls per frame: %d\ntriangles per frame: %lld\n", stats.drawCalls, stats.triangles);
     std::printf("render scale: %.2f (%s)\n", renderer->lastRenderScale(), renderScale.adaptive ? "adaptive" : "fixed");
     if (!png.empty()) {
-        if (!engine::renderScreenshot(rt, width, height, png, error)) {
+        // The last frame as the bench drew it (at its render scale).
+        std::vector<std::uint8_t> rgba;
+        target.read(rgba);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        if (!engine::writePng(png, width, height, rgba, error)) {
             std::fprintf(stderr, "render_fps: %s\n", error.c_str());
             return 1;
         }
