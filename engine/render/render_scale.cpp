@@ -42,6 +42,7 @@ void RenderScaleController::setSetting(const RenderScaleSetting& setting) {
     frames_ = calmWindows_ = 0;
     calmNeeded_ = kCalmWindows;
     tryingUp_ = false;
+    warmUp_ = true;
 }
 
 void RenderScaleController::frameShown(float seconds) {
@@ -53,13 +54,18 @@ void RenderScaleController::frameShown(float seconds) {
     frames_ = 0;
     // Snapped to whole steps so that noise does not remake the target every window.
     auto snap = [](float s) { return std::clamp(std::round(s / kStep) * kStep, kMinScale, 1.0f); };
+    if (warmUp_) {
+        warmUp_ = false;  // the first frames build glyphs, sprites and shader variants
+        return;
+    }
     if (mean > budget_ * kMissed) {
         // Down at once, by as much as the missed time asks (the pixels drawn go with the
         // square of the scale) but at most two steps a window: with vsync a frame that is a
         // little late takes two display periods, which overstates the work.
         float wanted = scale_ * std::sqrt(budget_ / mean);
         float next = std::clamp(std::floor(wanted / kStep + 1e-3f) * kStep, scale_ - 2.0f * kStep, scale_ - kStep);
-        scale_ = snap(std::max(next, kMinScale));
+        // Just below 1 the stretch costs about what the fewer pixels save: go to kHighest.
+        scale_ = snap(std::max(std::min(next, kHighest), kMinScale));
         // A step up that missed: wait twice as long before trying again.
         calmNeeded_ = tryingUp_ ? std::min(calmNeeded_ * 2, kCalmWindows * 16) : calmNeeded_;
         tryingUp_ = false;
@@ -69,7 +75,8 @@ void RenderScaleController::frameShown(float seconds) {
     if (tryingUp_) calmNeeded_ = kCalmWindows;  // the step up held
     tryingUp_ = false;
     if (scale_ < 1.0f && ++calmWindows_ >= calmNeeded_) {
-        scale_ = snap(scale_ + kStep);
+        float up = snap(scale_ + kStep);
+        scale_ = up > kHighest + 1e-4f ? 1.0f : up;
         calmWindows_ = 0;
         tryingUp_ = true;
     }

@@ -4,8 +4,11 @@
 // Fixed (a setting of 0.7 to 1) or adaptive: the adaptive controller watches the real time
 // of the frames shown. When a stretch of frames misses its time (the display's 60 Hz), the
 // scale goes down at once by as much as the missed time asks (pixels go with the square of
-// the scale), at most two steps at a time; after a few seconds on time it tries one step up
-// again, and a try that misses waits twice as long before the next. The scale never goes below 0.7 of the output.
+// the scale), at most two steps at a time, and from 1 straight to 0.85 (just below 1 the
+// stretch costs about what the fewer pixels save); after a few seconds on time it tries one
+// step up again, and a try that misses waits twice as long before the next. The first
+// window after the start is not counted (glyphs and sprites are made then). The scale
+// never goes below 0.7 of the output.
 //
 // Adaptive is the default on phones and the web (where the display paces frames and the
 // GPU is small), fixed 1 on the desktop; `SHAPES_RENDER_SCALE_AUTO` set at build time makes
@@ -31,6 +34,7 @@ class RenderScaleController {
 public:
     static constexpr float kMinScale = 0.7f;
     static constexpr float kStep = 0.05f;           ///< scales are whole steps, so the target is not remade every frame
+    static constexpr float kHighest = 0.85f;        ///< the highest adaptive scale below 1 (above it the stretch costs what it saves)
     static constexpr int kWindow = 20;              ///< frames averaged before a decision
     static constexpr int kCalmWindows = 6;          ///< windows on time before trying a step up (about 2 s)
     static constexpr float kMissed = 1.2f;          ///< a window whose mean frame is this × the budget misses its time
@@ -54,6 +58,7 @@ private:
     int calmWindows_ = 0;
     int calmNeeded_ = kCalmWindows;
     bool tryingUp_ = false;  ///< the last change was a step up that is not proven yet
+    bool warmUp_ = true;     ///< the first window after the start is not counted
 };
 
 }  // namespace engine

@@ -53,20 +53,27 @@ TEST(RenderScaleControllerTest, LateFramesLowerTheScaleButNeverBelowTheFloor) {
     run(c, kBudget, 100);
     EXPECT_FLOAT_EQ(c.scale(), 1.0f) << "on time: full resolution";
     run(c, kBudget * 1.3f, RenderScaleController::kWindow);
-    EXPECT_LT(c.scale(), 1.0f);
-    EXPECT_GE(c.scale(), 0.9f - 1e-4f) << "at most two steps at a time";
+    EXPECT_FLOAT_EQ(c.scale(), RenderScaleController::kHighest) << "from 1 straight to the highest scale below it";
+    run(c, kBudget * 3.0f, RenderScaleController::kWindow);
+    EXPECT_NEAR(c.scale(), RenderScaleController::kHighest - 2 * RenderScaleController::kStep, 1e-4f)
+        << "at most two steps at a time";
     run(c, kBudget * 3.0f, 400);
     EXPECT_FLOAT_EQ(c.scale(), RenderScaleController::kMinScale);
+    run(c, kBudget, RenderScaleController::kWindow * RenderScaleController::kCalmWindows);
+    EXPECT_NEAR(c.scale(), RenderScaleController::kMinScale + RenderScaleController::kStep, 1e-4f) << "one step up";
 }
 
-TEST(RenderScaleControllerTest, StallsAndOddTimesAreNotCounted) {
+TEST(RenderScaleControllerTest, StallsOddTimesAndTheFirstFramesAreNotCounted) {
     RenderScaleController c({true, 1.0f}, kBudget);
+    run(c, kBudget * 2.0f, RenderScaleController::kWindow);
+    EXPECT_FLOAT_EQ(c.scale(), 1.0f) << "the first window warms up";
     for (float t : {0.0f, -1.0f, 0.5f, 3.0f}) run(c, t, 100);
     EXPECT_FLOAT_EQ(c.scale(), 1.0f);
 }
 
 TEST(RenderScaleControllerTest, OnTimeFramesRaiseItAgainAndAFailedTryWaitsLonger) {
     RenderScaleController c({true, 1.0f}, kBudget);
+    run(c, kBudget, RenderScaleController::kWindow);
     run(c, kBudget * 1.3f, RenderScaleController::kWindow);
     float low = c.scale();
     ASSERT_LT(low, 1.0f);
@@ -75,7 +82,7 @@ TEST(RenderScaleControllerTest, OnTimeFramesRaiseItAgainAndAFailedTryWaitsLonger
     EXPECT_FLOAT_EQ(c.scale(), low) << "not before a few seconds on time";
     run(c, kBudget, 1);
     float tried = c.scale();
-    EXPECT_NEAR(tried, low + RenderScaleController::kStep, 1e-4f);
+    EXPECT_FLOAT_EQ(tried, 1.0f) << "from the highest scale below 1 straight back to 1";
     // The step up is late again: back down, and the next try comes after twice the wait.
     run(c, kBudget * 1.3f, RenderScaleController::kWindow);
     EXPECT_LT(c.scale(), tried);
