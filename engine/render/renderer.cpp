@@ -624,9 +624,9 @@ struct Renderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, sceneColor);
             glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             ++stats.drawCalls;
-            ++stats.triangles;
+            stats.triangles += 2;
             glEnable(GL_BLEND);
         }
         ui.begin(size);

@@ -323,22 +323,23 @@ void main() {
 }
 )";
 
+// A quad covering the screen (a strip of 4), as a plain textured rectangle: the software
+// renderer draws such a rectangle on its fast path for copies.
 constexpr const char* kUpscaleVs = GLSL_HEADER R"(
 out vec2 vUv;
 void main() {
-    // One triangle covering the screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Bilinear: the texture is the 3D view drawn at a lower resolution.
+// Bilinear: the texture is the 3D view drawn at a lower resolution (its alpha is 1).
 constexpr const char* kUpscaleFs = GLSL_HEADER R"(
 uniform sampler2D uScene;
 in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 std::string meshVariant(const char* body, bool flatFaces) {
