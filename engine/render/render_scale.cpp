@@ -1,8 +1,8 @@
 #include "engine/render/render_scale.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -19,9 +19,13 @@ bool parseRenderScale(const std::string& text, RenderScaleSetting& out, std::str
         out = {true, 1.0f};
         return true;
     }
-    float v = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v >= RenderScaleController::kMinScale - 1e-6f) || !(v <= 1.0f)) {
+    // strtof rather than from_chars: not every standard library of the phone and web
+    // toolchains reads floats with from_chars.
+    bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+    char* end = nullptr;
+    float v = plain ? std::strtof(text.c_str(), &end) : -1.0f;
+    bool whole = end && end == text.c_str() + text.size();
+    if (!whole || !(v >= RenderScaleController::kMinScale - 1e-6f) || !(v <= 1.0f)) {
         error = "the render scale is 'auto' or a number from 0.7 to 1, not '" + text + "'";
         return false;
     }

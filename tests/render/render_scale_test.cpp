@@ -18,6 +18,7 @@ TEST(RenderScaleSettingTest, ReadsAutoOrAScaleFromPointSevenToOne) {
         {"auto", true, true, 1.0f}, {"1", true, false, 1.0f},  {"0.7", true, false, 0.7f}, {"0.85", true, false, 0.85f},
         {"0.69", false, false, 0}, {"1.01", false, false, 0}, {"2", false, false, 0},     {"", false, false, 0},
         {"0.8x", false, false, 0}, {"nan", false, false, 0},  {"Auto", false, false, 0},  {"-1", false, false, 0},
+        {" 0.8", false, false, 0}, {"0x1", false, false, 0},  {"0.8.1", false, false, 0},
     };
     for (const auto& c : cases) {
         RenderScaleSetting s;
