@@ -15,6 +15,7 @@
 #endif
 #if SHAPES_HAVE_WINDOW
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/renderer.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "app/page_state.h"
@@ -244,8 +245,8 @@ int runGame(const Options& o) {
     engine::WindowOptions w;
     w.contentDir = findContentDir(o);
     if (!o.autopilot.empty()) w.fixedFrameTime = 1.0f / 60.0f;
-    // Render scale: the renderer's adaptive render scale is to be switched on by default
-    // here, once it has one: a phone's browser draws at the full device pixel ratio.
+    // The renderer's adaptive render scale is on by default in the browser build: a phone's
+    // browser draws at the full device pixel ratio.
     auto* window = new engine::SdlPlatform(w);
     if (!window->ok()) {
         std::fprintf(stderr, "game: this browser cannot draw the game (it needs WebGL 2): %s\n", window->error().c_str());
@@ -328,6 +329,7 @@ int runGame(const Options& o) {
         w.fullscreen = o.fullscreen;
         w.contentDir = findContentDir(o);
         engine::SdlPlatform window(w);
+        if (o.renderScale) window.renderer().setRenderScale(*o.renderScale);
         if (window.ok()) return play(o, rt, window);
         if (o.windowed) {
             std::fprintf(stderr, "game: cannot open a window: %s\n", window.error().c_str());

@@ -8,6 +8,7 @@ std::string usage() {
     return "usage: game [--headless | --window] [--fullscreen] [--scene INDEX] [--frames N] [--data-dir DIR]\n"
            "            [--content DIR] [--size WxH] [--autopilot FILE] [--screenshot FILE.png]\n"
            "            [--frames-per-draw N] [--record FILE | --replay FILE] [--state-hash N]\n"
+           "            [--render-scale auto|0.7..1]   (window: 3D view resolution; auto lowers it while frames are late)\n"
            "       game check [--content DIR] [FILES...]\n"
            "       game schema [--content DIR] [--output FILE]\n";
 }
@@ -75,6 +76,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--state-hash") {
             if (!(v = value(a))) return std::nullopt;
             if (!toInt(*v, o.stateHashEvery, 1)) { error = "--state-hash needs a number of frames of 1 or more, not '" + *v + "'"; return std::nullopt; }
+        } else if (a == "--render-scale") {
+            if (!(v = value(a))) return std::nullopt;
+            engine::RenderScaleSetting s;
+            std::string why;
+            if (!engine::parseRenderScale(*v, s, why)) { error = "--render-scale: " + why; return std::nullopt; }
+            o.renderScale = s;
         } else if (a == "--output" && o.command == "schema") {
             if (!(v = value(a))) return std::nullopt;
             o.output = *v;

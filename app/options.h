@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_scale.h"
+
 namespace app {
 
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
     std::string record;              ///< write every frame's input to this file
     std::string replay;              ///< play a recorded run back (its scene, frames and input)
     int stateHashEvery = 0;          ///< print a hash of the scene's placements every N frames (0: never)
+    std::optional<engine::RenderScaleSetting> renderScale;  ///< --render-scale (none: the build's default)
 };
 
 /// The usage text printed for --help and bad command lines.

@@ -4,8 +4,12 @@
 // renderer on two cores, as the phone-class target is measured.
 //
 //   render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]
-//              [--shadow-size TEXELS] [--samples N]
+//              [--shadow-size TEXELS] [--samples N] [--render-scale auto|0.7..1]
+//
+// Frames are drawn as fast as they go, so with --render-scale auto the scale drops only
+// where frames take longer than a 60 Hz display's period.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "app/game_app.h"
 #include "bench/render/generated_level.h"
+#include "engine/core/content_path.h"
 #include "engine/core/runtime.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
@@ -23,7 +28,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: render_fps [--scene N | --generated] [--width W] [--height H] [--frames K] [--png FILE]\n"
-                 "                  [--shadow-size TEXELS] [--samples N]\n");
+                 "                  [--shadow-size TEXELS] [--samples N] [--render-scale auto|0.7..1]\n");
     return 2;
 }
 }  // namespace
@@ -31,6 +36,7 @@ int usage() {
 int main(int argc, char** argv) {
     int scene = -1, width = 1280, height = 720, frames = 300, shadowSize = engine::RenderSettings{}.shadowMapSize, samples = 0;
     std::string png;
+    engine::RenderScaleSetting renderScale;  // full resolution unless asked
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -43,6 +49,13 @@ int main(int argc, char** argv) {
         else if (a == "--png" && (v = next())) png = v;
         else if (a == "--shadow-size" && (v = next())) shadowSize = std::atoi(v);
         else if (a == "--samples" && (v = next())) samples = std::atoi(v);
+        else if (a == "--render-scale" && (v = next())) {
+            std::string why;
+            if (!engine::parseRenderScale(v, renderScale, why)) {
+                std::fprintf(stderr, "render_fps: %s\n", why.c_str());
+                return 2;
+            }
+        }
         else return usage();
     }
     if (width <= 0 || height <= 0 || frames <= 0) return usage();
@@ -51,6 +64,7 @@ int main(int argc, char** argv) {
     app::installGame(rt);
     std::string error, what = "generated level";
     if (scene >= 0) {
+        engine::setContentDir(app::findContentDir({}));
         rt.setSceneSource(engine::makeSceneSource(rt, app::findContentDir({})));
         if (!rt.loadSceneNow(scene, error)) {
             std::fprintf(stderr, "render_fps: cannot load scene %d: %s\n", scene, error.c_str());
@@ -71,6 +85,7 @@ int main(int argc, char** argv) {
     engine::Renderer* renderer = &own;
     engine::RenderSettings settings;
     settings.shadowMapSize = shadowSize;
+    settings.renderScale = renderScale;
     engine::OffscreenTarget target;
     if (!own.init(error, settings) || !target.create(width, height, samples, error)) {
         std::fprintf(stderr, "render_fps: %s\n", error.c_str());
@@ -87,9 +102,16 @@ int main(int argc, char** argv) {
         draw();
     }
     using Clock = std::chrono::steady_clock;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    double cpu0 = cpuNow();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) draw();
     double drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    double drawCpu = cpuNow() - cpu0;
     auto t1 = Clock::now();
     for (int i = 0; i < frames; ++i) {
         rt.frame(1.0f / 60.0f);
@@ -100,10 +122,16 @@ int main(int argc, char** argv) {
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::printf("scene: %s\nsize: %dx%d\ncontext: %s (%s)\n", what.c_str(), width, height, how.c_str(), glRenderer ? glRenderer : "?");
     std::printf("draw only: %.1f frames per second (%.2f ms)\n", frames / drawSeconds, 1000.0 * drawSeconds / frames);
+    std::printf("draw cpu: %.2f ms per frame (all threads)\n", 1000.0 * drawCpu / frames);
     std::printf("whole frame: %.1f frames per second (%.2f ms)\n", frames / frameSeconds, 1000.0 * frameSeconds / frames);
     std::printf("draw calls per frame: %d\ntriangles per frame: %lld\n", stats.drawCalls, stats.triangles);
+    std::printf("render scale: %.2f (%s)\n", renderer->lastRenderScale(), renderScale.adaptive ? "adaptive" : "fixed");
     if (!png.empty()) {
-        if (!engine::renderScreenshot(rt, width, height, png, error)) {
+        // The last frame as the bench drew it (at its render scale).
+        std::vector<std::uint8_t> rgba;
+        target.read(rgba);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        if (!engine::writePng(png, width, height, rgba, error)) {
             std::fprintf(stderr, "render_fps: %s\n", error.c_str());
             return 1;
         }

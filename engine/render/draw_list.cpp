@@ -36,6 +36,7 @@ View makeView(const Camera& camera, float aspect) {
 
 void DrawList::clear() {
     for (auto& g : opaque) g.clear();
+    for (auto& g : opaqueSources) g.clear();
     transparent.clear();
     lines.clear();
     light = nullptr;
@@ -45,6 +46,7 @@ void DrawList::clear() {
 void gatherDrawList(const Scene& scene, const View& view, DrawList& out) {
     out.clear();
     out.opaque.resize(builtinMeshNames().size());
+    out.opaqueSources.resize(builtinMeshNames().size());
     std::vector<MeshRenderer*> meshes;
     std::vector<LineRenderer*> lines;
     for (const auto& owned : scene.objects()) {
@@ -76,6 +78,7 @@ void gatherDrawList(const Scene& scene, const View& view, DrawList& out) {
                 out.transparent.push_back({index, inst, glm::dot(centre - view.eye, view.forward)});
             } else {
                 out.opaque[static_cast<std::size_t>(index)].push_back(inst);
+                out.opaqueSources[static_cast<std::size_t>(index)].push_back(m);
             }
         }
         for (auto* l : lines) {
@@ -87,8 +90,24 @@ void gatherDrawList(const Scene& scene, const View& view, DrawList& out) {
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
     // Opaque instances near to far, so hidden pixels fail the depth test before shading.
     auto nearness = [&](const MeshInstance& m) { return glm::dot(glm::vec3(m.model[3]) - view.eye, view.forward); };
-    for (auto& group : out.opaque)
-        std::sort(group.begin(), group.end(), [&](const MeshInstance& a, const MeshInstance& b) { return nearness(a) < nearness(b); });
+    std::vector<std::pair<float, std::size_t>> order;
+    std::vector<MeshInstance> instances;
+    std::vector<const void*> sources;
+    for (std::size_t g = 0; g < out.opaque.size(); ++g) {
+        auto& group = out.opaque[g];
+        auto& from = out.opaqueSources[g];
+        order.clear();
+        for (std::size_t i = 0; i < group.size(); ++i) order.emplace_back(nearness(group[i]), i);
+        std::sort(order.begin(), order.end());
+        instances.clear();
+        sources.clear();
+        for (auto& [d, i] : order) {
+            instances.push_back(group[i]);
+            sources.push_back(from[i]);
+        }
+        group.swap(instances);
+        from.swap(sources);
+    }
 }
 
 }  // namespace engine

@@ -54,6 +54,9 @@ View makeView(const Camera& camera, float aspect);
 
 struct DrawList {
     std::vector<std::vector<MeshInstance>> opaque;  ///< indexed by builtinMeshIndex
+    /// The renderer each opaque instance comes from, in the same order as `opaque` (tells the
+    /// shadow cache which caster is which from frame to frame).
+    std::vector<std::vector<const void*>> opaqueSources;
     std::vector<TransparentItem> transparent;       ///< back to front
     std::vector<LineItem> lines;
     const Light* light = nullptr;                   ///< first active Light, or null

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/ads/ads.h"
@@ -18,6 +20,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/shaders.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/ui_draw.h"
 
 namespace engine {
@@ -33,6 +36,7 @@ using shaders::Program;
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's vertices share one normal: drawn with MeshFlat
 };
 
 struct LineVertex {
@@ -76,9 +80,23 @@ struct Renderer::Impl {
     RenderSettings settings;
     std::array<GLuint, static_cast<int>(Program::Count)> programs{};
     std::vector<GpuMesh> meshes;
-    GLuint shadowTex = 0, shadowFbo = 0;
+    // The cached map of the still casters, and the frame's map: a copy of it with the moving
+    // casters drawn over (used only on frames where something casting moves).
+    GLuint shadowTex = 0, shadowFbo = 0, frameShadowTex = 0, frameShadowFbo = 0;
+    GLuint stillVbo = 0, movingVbo = 0;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0, transparentVbo = 0;
     std::vector<GLuint> transparentVaos;  // per mesh, reading transparentVbo
+    std::vector<GLuint> shadowVaos;       // per mesh, reading stillVbo or movingVbo
+    ShadowCasterTracker casterTracker;
+    // Below a render scale of 1 the 3D view is drawn here, then stretched to the output.
+    RenderScaleController scaler;
+    std::optional<std::chrono::steady_clock::time_point> lastShown;
+    float lastScale = 1.0f;
+    bool scaleChosen = false;  // setRenderScale() was called: init() keeps that setting
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    glm::ivec2 sceneSize{0, 0};
+    std::vector<ShadowCaster> casters;
+    std::vector<MeshInstance> casterInstances;
     UiPainter ui;
     DrawList list;
     RenderStats stats;
@@ -92,19 +110,25 @@ struct Renderer::Impl {
     GLuint prog(Program p) const { return programs[static_cast<std::size_t>(p)]; }
 
     static void instanceAttributes() {
-        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
         for (GLuint i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(shaders::kAttrModel + i);
-            glVertexAttribPointer(shaders::kAttrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 16));
             glVertexAttribDivisor(shaders::kAttrModel + i, 1);
         }
         glEnableVertexAttribArray(shaders::kAttrColor);
-        glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(64));
         glVertexAttribDivisor(shaders::kAttrColor, 1);
         glEnableVertexAttribArray(shaders::kAttrEmission);
-        glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(80));
         glVertexAttribDivisor(shaders::kAttrEmission, 1);
+        pointInstances(0);
+    }
+
+    // Points the bound VAO's instance attributes at the bound array buffer from instance `first` on.
+    static void pointInstances(std::size_t first) {
+        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        std::size_t base = first * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(shaders::kAttrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
+        glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 64));
+        glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 80));
     }
 
     void meshVertexAttributes(const GpuMesh& m) {
@@ -124,10 +148,17 @@ struct Renderer::Impl {
             if (!programs[static_cast<std::size_t>(i)]) return false;
         }
         glGenBuffers(1, &transparentVbo);
+        glGenBuffers(1, &stillVbo);
+        glGenBuffers(1, &movingVbo);
         for (const auto& name : builtinMeshNames()) {
             MeshData data = makeBuiltinMesh(name);
             GpuMesh m;
             m.indexCount = static_cast<GLsizei>(data.indices.size());
+            m.flatFaces = true;
+            for (std::size_t t = 0; t + 2 < data.indices.size() && m.flatFaces; t += 3) {
+                const glm::vec3& n = data.vertices[data.indices[t]].normal;
+                m.flatFaces = data.vertices[data.indices[t + 1]].normal == n && data.vertices[data.indices[t + 2]].normal == n;
+            }
             glGenVertexArrays(1, &m.vao);
             glGenBuffers(1, &m.vbo);
             glGenBuffers(1, &m.ibo);
@@ -150,6 +181,14 @@ struct Renderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
             instanceAttributes();
             transparentVaos.push_back(tvao);
+            // And reading the shadow casters' streams.
+            GLuint svao = 0;
+            glGenVertexArrays(1, &svao);
+            glBindVertexArray(svao);
+            meshVertexAttributes(m);
+            glBindBuffer(GL_ARRAY_BUFFER, stillVbo);
+            instanceAttributes();
+            shadowVaos.push_back(svao);
             meshes.push_back(m);
         }
         glBindVertexArray(0);
@@ -169,36 +208,148 @@ struct Renderer::Impl {
         glBindVertexArray(0);
 
         if (settings.shadowMapSize > 0) {
-            glGenTextures(1, &shadowTex);
-            glBindTexture(GL_TEXTURE_2D, shadowTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-            glGenFramebuffers(1, &shadowFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-            GLenum none = GL_NONE;
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                // Without a usable depth target the frame is drawn without shadows.
-                glDeleteFramebuffers(1, &shadowFbo);
-                glDeleteTextures(1, &shadowTex);
-                shadowFbo = shadowTex = 0;
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            // Without a usable depth target the frame is drawn without shadows; without a
+            // second one every caster is drawn every frame.
+            if (makeShadowTarget(shadowTex, shadowFbo)) makeShadowTarget(frameShadowTex, frameShadowFbo);
+            casterTracker.invalidate();
         }
         ui.init({prog(Program::UiShape), prog(Program::UiIcon), prog(Program::UiTexture)}, fontError);
         ready = true;
         return true;
     }
 
+    bool makeShadowTarget(GLuint& tex, GLuint& fbo) const {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            fbo = tex = 0;
+        }
+        return ok;
+    }
+
+    // Draws `set` (runs of one mesh share a call) from `vbo` into the bound depth target.
+    void drawCasters(const std::vector<ShadowCaster>& set, GLuint vbo) {
+        if (set.empty()) return;
+        casterInstances.clear();
+        for (const auto& c : set) {
+            MeshInstance m;
+            m.model = c.model;
+            casterInstances.push_back(m);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterInstances.size() * sizeof(MeshInstance)), casterInstances.data(),
+                     GL_STREAM_DRAW);
+        std::size_t i = 0;
+        while (i < set.size()) {
+            std::size_t j = i;
+            while (j < set.size() && set[j].mesh == set[i].mesh) ++j;
+            GLuint vao = shadowVaos[static_cast<std::size_t>(set[i].mesh)];
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            pointInstances(i);
+            drawMesh(vao, set[i].mesh, static_cast<GLsizei>(j - i));
+            i = j;
+        }
+    }
+
+    // Brings the shadow map up to date and returns the texture to sample: the cached map of
+    // the still casters when nothing casting moves, else the frame's copy with the moving
+    // ones over it.
+    GLuint updateShadowMap(const glm::mat4& lightMatrix) {
+        casters.clear();
+        for (std::size_t i = 0; i < list.opaque.size(); ++i)
+            for (std::size_t j = 0; j < list.opaque[i].size(); ++j)
+                if (list.opaque[i][j].shadowCaster > 0.5f)
+                    casters.push_back({list.opaqueSources[i][j], static_cast<int>(i), list.opaque[i][j].model});
+        if (!frameShadowFbo) casterTracker.invalidate();
+        bool redraw = casterTracker.update(casters, lightMatrix);
+        const auto& moving = casterTracker.moving();
+        if (!redraw && moving.empty()) return shadowTex;
+
+        glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+        // Only the faces turned to the light: half the fill of drawing both sides, and a
+        // plane facing up still casts.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        GLuint p = prog(Program::Shadow);
+        glUseProgram(p);
+        glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
+        if (redraw) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(casterTracker.still(), stillVbo);
+        }
+        GLuint sampled = shadowTex;
+        if (!moving.empty()) {
+            if (frameShadowFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameShadowFbo);
+                int n = settings.shadowMapSize;
+                glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, frameShadowFbo);
+                sampled = frameShadowTex;
+            }
+            drawCasters(moving, movingVbo);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return sampled;
+    }
+
+    // The smaller target of the 3D view, (re)made for `inner` pixels. False when the driver
+    // refuses it: the frame is then drawn at full resolution.
+    bool sceneTarget(glm::ivec2 inner) {
+        if (sceneFbo && sceneSize == inner) return true;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inner.x, inner.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        sceneSize = ok ? inner : glm::ivec2(0);
+        return ok;
+    }
+
+    void releaseSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneSize = {0, 0};
+    }
+
     void release() {
+        releaseSceneTarget();
         ui.releaseGl();
         for (auto& m : meshes) {
             glDeleteBuffers(1, &m.vbo);
@@ -209,15 +360,20 @@ struct Renderer::Impl {
         meshes.clear();
         for (GLuint v : transparentVaos) glDeleteVertexArrays(1, &v);
         transparentVaos.clear();
-        GLuint buffers[] = {lineVbo, transparentVbo};
-        glDeleteBuffers(2, buffers);
+        for (GLuint v : shadowVaos) glDeleteVertexArrays(1, &v);
+        shadowVaos.clear();
+        GLuint buffers[] = {lineVbo, transparentVbo, stillVbo, movingVbo};
+        glDeleteBuffers(4, buffers);
         GLuint arrays[] = {emptyVao, lineVao};
         glDeleteVertexArrays(2, arrays);
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        GLuint fbos[] = {shadowFbo, frameShadowFbo};
+        glDeleteFramebuffers(2, fbos);
+        GLuint textures[] = {shadowTex, frameShadowTex};
+        glDeleteTextures(2, textures);
         for (GLuint& p : programs)
             if (p) glDeleteProgram(p), p = 0;
-        lineVbo = transparentVbo = emptyVao = lineVao = shadowFbo = shadowTex = 0;
+        lineVbo = transparentVbo = stillVbo = movingVbo = emptyVao = lineVao = 0;
+        shadowFbo = shadowTex = frameShadowFbo = frameShadowTex = 0;
         ready = false;
     }
 
@@ -268,8 +424,10 @@ struct Renderer::Impl {
         float texel = size / static_cast<float>(settings.shadowMapSize);
         glm::vec2 centre = glm::floor((lo + hi) * 0.5f / texel) * texel;
         float half = size * 0.5f;
-        glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, sceneLo.z - 1.0f,
-                                         sceneHi.z + 1.0f);
+        // The depth range in whole steps of 2 units too: a caster moving inside the scene
+        // leaves the matrix, and so the cached map, as it is.
+        float zNear = std::floor((sceneLo.z - 1.0f) * 0.5f) * 2.0f, zFar = std::ceil((sceneHi.z + 1.0f) * 0.5f) * 2.0f;
+        glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, zNear, zFar);
         return proj * lightView;
     }
 
@@ -293,6 +451,16 @@ struct Renderer::Impl {
         size = glm::max(size, glm::ivec2(1));
         GLint target = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        // The real time between frames decides the adaptive render scale.
+        auto now = std::chrono::steady_clock::now();
+        if (lastShown) scaler.frameShown(std::chrono::duration<float>(now - *lastShown).count());
+        lastShown = now;
+        glm::ivec2 inner = size;
+        if (scaler.scale() < 1.0f)
+            inner = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scaler.scale())), glm::ivec2(1));
+        bool scaled = inner != size && sceneTarget(inner);
+        if (!scaled) inner = size;
+        lastScale = static_cast<float>(inner.x) / static_cast<float>(size.x);
         Log* log = scene ? &scene->runtime().log() : nullptr;
 
         float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -336,31 +504,23 @@ struct Renderer::Impl {
 
         bool shadows = cam && light.shadows && shadowFbo && anyOpaque;
         glm::mat4 lightMatrix = shadows ? shadowMatrix(view, light) : glm::mat4(1.0f);
-        if (shadows) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            // Only the faces turned to the light: half the fill of drawing both sides, and a
-            // plane facing up still casts.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            GLuint p = prog(Program::Shadow);
-            glUseProgram(p);
-            glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
-            for (std::size_t i = 0; i < list.opaque.size(); ++i)
-                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
+        GLuint shadowMap = shadows ? updateShadowMap(lightMatrix) : shadowTex;
 
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo : static_cast<GLuint>(target));
+        glViewport(0, 0, inner.x, inner.y);
         // The sky covers every pixel the meshes leave, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
 
+        // Both mesh programs get their uniforms on first use in a frame; drawing switches
+        // between them by the mesh's kind.
+        bool uniformsSet[2] = {false, false};
+        GLuint current = 0;
         auto meshUniforms = [&](GLuint p) {
             glUseProgram(p);
+            current = p;
+            bool& done = uniformsSet[p == prog(Program::MeshFlat) ? 1 : 0];
+            if (done) return;
+            done = true;
             glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(uniform(p, "uLightMatrix"), 1, GL_FALSE, &lightMatrix[0][0]);
             glUniform3fv(uniform(p, "uEye"), 1, &view.eye[0]);
@@ -377,17 +537,23 @@ struct Renderer::Impl {
             glUniform2f(uniform(p, "uShadowTexel"), texel, texel);
             glUniform1i(uniform(p, "uShadowMap"), 1);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowTex);
+            glBindTexture(GL_TEXTURE_2D, shadowMap);
             glActiveTexture(GL_TEXTURE0);
             setPointLightUniforms(p, pointLights);
+        };
+        auto useMeshProgram = [&](int mesh) {
+            GLuint p = prog(meshes[static_cast<std::size_t>(mesh)].flatFaces ? Program::MeshFlat : Program::Mesh);
+            if (p != current) meshUniforms(p);
         };
 
         if (cam && anyOpaque) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            meshUniforms(prog(Program::Mesh));
             for (std::size_t i = 0; i < list.opaque.size(); ++i)
-                if (!list.opaque[i].empty()) drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+                if (!list.opaque[i].empty()) {
+                    useMeshProgram(static_cast<int>(i));
+                    drawMesh(meshes[i].vao, static_cast<int>(i), static_cast<GLsizei>(list.opaque[i].size()));
+                }
         }
 
         // The sky fills what the opaque pass left at the far plane.
@@ -416,21 +582,17 @@ struct Renderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(transparentInstances.size() * sizeof(MeshInstance)),
                          transparentInstances.data(), GL_STREAM_DRAW);
             glEnable(GL_CULL_FACE);
-            meshUniforms(prog(Program::Mesh));
+            current = 0;  // the sky's program is bound now
             // Runs of the same mesh share a call; within a call instances draw in order.
             std::size_t i = 0;
             while (i < list.transparent.size()) {
                 std::size_t j = i;
                 while (j < list.transparent.size() && list.transparent[j].mesh == list.transparent[i].mesh) ++j;
                 int mesh = list.transparent[i].mesh;
+                useMeshProgram(mesh);
                 glBindVertexArray(transparentVaos[static_cast<std::size_t>(mesh)]);
                 glBindBuffer(GL_ARRAY_BUFFER, transparentVbo);
-                auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-                std::size_t base = i * sizeof(MeshInstance);
-                for (GLuint c = 0; c < 4; ++c)
-                    glVertexAttribPointer(shaders::kAttrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 16));
-                glVertexAttribPointer(shaders::kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 64));
-                glVertexAttribPointer(shaders::kAttrEmission, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 80));
+                pointInstances(i);
                 drawMesh(transparentVaos[static_cast<std::size_t>(mesh)], mesh, static_cast<GLsizei>(j - i));
                 i = j;
             }
@@ -455,6 +617,22 @@ struct Renderer::Impl {
 
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        if (scaled) {
+            // The 3D view stretched to the output; the interface goes over it at full resolution.
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(0, 0, size.x, size.y);
+            glDisable(GL_BLEND);
+            GLuint p = prog(Program::Upscale);
+            glUseProgram(p);
+            glUniform1i(uniform(p, "uScene"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++stats.drawCalls;
+            stats.triangles += 2;
+            glEnable(GL_BLEND);
+        }
         ui.begin(size);
         if (scene) ui.drawScene(*scene, log);
         if (adShowing) ui.drawHouseAd();
@@ -477,7 +655,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string& error, const RenderSettings& settings) {
     if (impl_->ready) return true;
+    RenderScaleSetting chosen = impl_->scaler.setting();
+    bool keepChosen = impl_->scaleChosen;
     impl_->settings = settings;
+    if (keepChosen) impl_->settings.renderScale = chosen;
+    impl_->scaler.setSetting(impl_->settings.renderScale);
     impl_->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 4096);
     return impl_->init(error);
 }
@@ -487,6 +669,13 @@ void Renderer::setContentDir(const std::string& dir) { impl_->ui.setContentDir(d
 void Renderer::render(Scene* scene, glm::ivec2 size, bool adShowing) { impl_->render(scene, size, adShowing); }
 void Renderer::render(Runtime& rt, glm::ivec2 size) { impl_->render(rt.scene(), size, houseAdShowing(rt)); }
 const RenderStats& Renderer::lastFrame() const { return impl_->stats; }
+float Renderer::lastRenderScale() const { return impl_->lastScale; }
+
+void Renderer::setRenderScale(const RenderScaleSetting& setting) {
+    impl_->scaleChosen = true;
+    impl_->settings.renderScale = setting;
+    impl_->scaler.setSetting(setting);
+}
 
 void Renderer::release() {
     if (impl_->ready) impl_->release();

@@ -27,7 +27,11 @@ namespace {
     "    return y >= 0.0 ? up : uSkyHorizon * (1.0 - 0.18 * clamp(-y * 2.5, 0.0, 1.0));\n" \
     "}\n"
 
-constexpr const char* kMeshVs = GLSL_HEADER R"(
+// The mesh shader is built twice: as it stands for curved meshes, and with FLAT_FACES for
+// meshes made of flat faces only (box, plane, the prisms), where the normal, the side it is
+// seen from, n.l and the hemisphere ambient are the same over a whole triangle and so are
+// worked out once per vertex instead of once per pixel.
+constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -36,7 +40,16 @@ layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
 out vec3 vWorld;
+#ifdef FLAT_FACES
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+flat out vec3 vNormal;    // unit, turned to the eye
+flat out vec4 vFace;      // x: n.l, yzw: hemisphere ambient
+#else
 out vec3 vNormal;
+#endif
 flat out vec4 vColor;     // per instance: not interpolated
 flat out vec3 vEmission;
 out vec3 vShadow;
@@ -45,7 +58,15 @@ void main() {
     // Cofactor matrix: the inverse transpose up to a scale, right for non-uniform scaling.
     mat3 m = mat3(aModel);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+#ifdef FLAT_FACES
+    // Every point of a flat face is seen from the same side, so the turn is the vertex's.
+    vec3 n = normalize(cof * aNormal);
+    n = dot(n, uEye - world.xyz) < 0.0 ? -n : n;
+    vNormal = n;
+    vFace = vec4(dot(n, -uLightDir), mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5));
+#else
     vNormal = cof * aNormal;
+#endif
     vWorld = world.xyz;
     vColor = aColor;
     vEmission = aEmission.rgb;
@@ -54,10 +75,15 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFs = GLSL_HEADER "precision highp sampler2DShadow;\n" R"(
+constexpr const char* kMeshFs = "precision highp sampler2DShadow;\n" R"(
 uniform vec3 uSkyHorizon;
 in vec3 vWorld;
+#ifdef FLAT_FACES
+flat in vec3 vNormal;
+flat in vec4 vFace;
+#else
 in vec3 vNormal;
+#endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
 in vec3 vShadow;
@@ -92,32 +118,50 @@ vec3 pointLights(vec3 n, vec3 base) {
 }
 
 // One hardware-filtered comparison tap (four texels weighed bilinearly) on a map whose
-// texels are a few centimetres wide: a soft edge at the cost of a single fetch.
+// texels are a few centimetres wide: a soft edge at the cost of a single fetch, made only
+// inside the light's box (the map has no mipmaps, so level 0 is what texture() would read).
 float shadowFactor(float slope) {
     vec3 p = vShadow;
     p.z -= 0.002 + 0.006 * slope;
-    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-    return mix(1.0, texture(uShadowMap, p), inside * uShadowOn);
+    vec2 e = abs(p.xy - 0.5);
+    if (uShadowOn < 0.5 || max(e.x, e.y) > 0.5 || p.z > 1.0) return 1.0;
+    return textureLod(uShadowMap, p, 0.0);
 }
 
 void main() {
+#ifdef FLAT_FACES
+    vec3 n = vNormal;
+#else
     vec3 n = normalize(vNormal);
+#endif
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
+    vec3 l = -uLightDir;
+#ifdef FLAT_FACES
+    float ndv = abs(dot(n, v));
+    float ndl = vFace.x;
+    vec3 ambient = vFace.yzw;
+#else
     float ndv = dot(n, v);
     n = ndv < 0.0 ? -n : n;  // planes and open shapes seen from behind
     ndv = abs(ndv);
-    vec3 l = -uLightDir;
     float ndl = dot(n, l);
-    float shadow = shadowFactor(1.0 - clamp(ndl, 0.0, 1.0));
-    // Slightly wrapped diffuse keeps the terminator soft.
-    float diffuse = clamp((ndl + 0.15) * (1.0 / 1.15), 0.0, 1.0) * shadow;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
-    float nh = max(dot(n, normalize(l + v)), 0.0);
-    nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
-    float highlight = nh * 0.18 * shadow * step(0.0, ndl);
+#endif
+    // Slightly wrapped diffuse keeps the terminator soft. A face turned away from the light
+    // gets neither diffuse nor highlight, so it needs no shadow fetch and no half vector.
+    float diffuse = 0.0, highlight = 0.0;
+    if (ndl > -0.15) {
+        float shadow = shadowFactor(1.0 - clamp(ndl, 0.0, 1.0));
+        diffuse = clamp((ndl + 0.15) * (1.0 / 1.15), 0.0, 1.0) * shadow;
+        if (ndl >= 0.0) {
+            // Specular ~ (n.h)^32 and rim ~ (1 - n.v)^3, by multiplication (cheap on every GPU).
+            float nh = max(dot(n, normalize(l + v)), 0.0);
+            nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;
+            highlight = nh * 0.18 * shadow;
+        }
+    }
     float r = 1.0 - ndv;
     float rim = r * r * r * 0.13;
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uAmbientSky * rim + vEmission;
@@ -299,6 +343,29 @@ void main() {
 }
 )";
 
+// A quad covering the screen (a strip of 4), as a plain textured rectangle: the software
+// renderer draws such a rectangle on its fast path for copies.
+constexpr const char* kUpscaleVs = GLSL_HEADER R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Bilinear: the texture is the 3D view drawn at a lower resolution (its alpha is 1).
+constexpr const char* kUpscaleFs = GLSL_HEADER R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
+std::string meshVariant(const char* body, bool flatFaces) {
+    return std::string(GLSL_HEADER) + (flatFaces ? "#define FLAT_FACES\n" : "") + body;
+}
+
 std::string uiFamily(int family) { return GLSL_HEADER "#define UI_FAMILY " + std::to_string(family) + "\n" + kUiFsBody; }
 
 
@@ -307,8 +374,9 @@ struct Sources {
 };
 const std::vector<Sources>& sources() {
     static const std::vector<Sources> all = {
-        {kMeshVs, kMeshFs}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs},
-        {kUiVs, uiFamily(0)}, {kUiVs, uiFamily(1)}, {kUiVs, uiFamily(2)},
+        {meshVariant(kMeshVs, false), meshVariant(kMeshFs, false)}, {kShadowVs, kShadowFs}, {kSkyVs, kSkyFs}, {kLineVs, kLineFs},
+        {kUiVs, uiFamily(0)}, {kUiVs, uiFamily(1)}, {kUiVs, uiFamily(2)}, {kUpscaleVs, kUpscaleFs},
+        {meshVariant(kMeshVs, true), meshVariant(kMeshFs, true)},
     };
     return all;
 }

@@ -24,7 +24,9 @@ enum : GLuint {
 };
 
 /// The interface has three programs: plain shapes, icons, and textured quads (text, PNGs).
-enum class Program { Mesh, Shadow, Sky, Line, UiShape, UiIcon, UiTexture, Count };
+/// Upscale stretches the 3D view drawn at a lower render scale to the output. MeshFlat is
+/// the mesh program for meshes of flat faces only (see shaders.cpp).
+enum class Program { Mesh, Shadow, Sky, Line, UiShape, UiIcon, UiTexture, Upscale, MeshFlat, Count };
 
 /// Vertex and fragment text of a program.
 const char* vertexSource(Program p);

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/point_light.h"
 #include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
 
@@ -166,6 +167,76 @@ TEST_F(PixelTest, ScreenshotWritesAPngOfTheAskedSize) {
     const unsigned char* mid = pixels + (24 * 64 + 32) * 4;
     EXPECT_GT(mid[0], 2 * mid[1]);
     stbi_image_free(pixels);
+}
+
+// The shadow map is kept between frames; whatever moved, the picture is the one a renderer
+// drawing everything afresh makes.
+TEST_F(PixelTest, AKeptShadowMapDrawsTheSamePictureAsAFreshOne) {
+    auto& cam = camera();
+    cam.object().setLocalPosition({0, 5, -6});
+    cam.object().setLocalRotation(engine::eulerDegrees({35, 0, 0}));
+    box({0, 0, 0}, {200, 200, 200, 255}, {12, 0.2f, 12});
+    auto& caster = box({0, 1.5f, 0}, {60, 60, 200, 255});
+    std::string error;
+    engine::OffscreenTarget target;
+    ASSERT_TRUE(target.create(W, H, 0, error)) << error;
+    engine::Renderer kept;
+    ASSERT_TRUE(kept.init(error)) << error;
+    auto picture = [&](engine::Renderer& r) {
+        target.bind();
+        r.render(&scene, {W, H});
+        std::vector<std::uint8_t> out;
+        target.read(out);
+        return out;
+    };
+    auto fresh = [&] {
+        engine::Renderer r;
+        EXPECT_TRUE(r.init(error)) << error;
+        auto out = picture(r);
+        r.release();
+        return out;
+    };
+    for (int i = 0; i < 12; ++i) picture(kept);  // everything has stood still: the map is kept
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "all casters still";
+    Rgb shade = at(70, 65), lit = at(70, 75);
+    EXPECT_LT(shade.r + 100, lit.r) << "the box shadows the ground beside it";
+
+    caster.object().setLocalPosition({1.5f, 1.5f, 0});
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "the caster moving, drawn over the kept map";
+    for (int i = 0; i < 12; ++i) picture(kept);
+    rgba = picture(kept);
+    EXPECT_EQ(rgba, fresh()) << "at rest in its new place, in the kept map again";
+    kept.release();
+}
+
+// Below a render scale of 1 the 3D view is drawn smaller and stretched; the interface stays
+// sharp at the output's resolution.
+TEST_F(PixelTest, ALowerRenderScaleStretchesTheViewAndKeepsTheInterfaceSharp) {
+    auto& cam = camera();
+    cam.skyTop = cam.skyHorizon = {0.2f, 0.4f, 0.8f};
+    box({0, 1, 0}, {220, 20, 20, 255});
+    cornerImage("rect", {0, 255, 0, 255});
+    std::string error;
+    engine::OffscreenTarget target;
+    ASSERT_TRUE(target.create(W, H, 0, error)) << error;
+    engine::Renderer r;
+    r.setRenderScale({false, 0.7f});
+    ASSERT_TRUE(r.init(error)) << error;
+    target.bind();
+    r.render(&scene, {W, H});
+    target.read(rgba);
+    r.release();
+    EXPECT_NEAR(r.lastRenderScale(), 0.7f, 0.01f);
+    expectNear(at(W / 2, 1), {51, 102, 204}, 3, "sky at the top");
+    Rgb centre = at(W / 2, H / 2);
+    EXPECT_GT(centre.r, 120) << "red box in the middle, stretched to the full picture";
+    EXPECT_GT(centre.r, 2 * centre.g);
+    // The 40-pixel image ends exactly at its edge: drawn at full resolution, not stretched.
+    expectNear(at(39, H - 6), {0, 255, 0}, 1, "last column of the image");
+    Rgb past = at(40, H - 6), beyond = at(44, H - 6);
+    expectNear(past, beyond, 3, "first column past it: the view behind, no green bleeding in");
 }
 
 TEST_F(PixelTest, BadSizesAndPathsAreErrors) {
