@@ -88,7 +88,6 @@ const std::set<std::string> kNotYetPlaced = {
     "treggerrtrangle2", "treggerrtrangle1", "treggerrstar1", "treggerrsricle1", "treggerrbox1", "treggerrbox2",  // 12
     "thregerbox1", "thregerdonat", "thregersricle1", "thregersricle2",                               // 13
     "tthregersricle1", "tthregertrangle", "tthregerbox2",                                            // 14
-    "tthregerbox1",  // no door cue hears it; its name puts it with level 14's pads
     "treigeerbox1", "treigeerdonat1", "treigeertrangle1", "treigeersricle1", "treigeerbox2",         // 15
     "thtregerdonat", "thtregerbox1", "thtregertrangle1", "thtregerstar1", "thtregersricle1", "thtregersricle2",
     "thtregerstar2",                                                                                 // 16
