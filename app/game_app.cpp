@@ -135,8 +135,9 @@ public:
     /// Runs one frame (drawn when `draw`). False once the run is over.
     bool frame(bool draw = true) {
         // A script that never ends (a stuck step) still ends: every step has a timeout, and
-        // this bounds the whole run at 30 minutes of game time.
-        const int hardLimit = 60 * 60 * 30;
+        // this bounds the whole run at two hours of game time (the twenty levels played one after
+        // the other take about an hour).
+        const int hardLimit = 60 * 60 * 120;
         if ((limit_ >= 0 && frame_ >= limit_) || frame_ >= hardLimit || rt_.quitRequested()) return false;
         events_.clear();
         if (quitSignalled() || !platform_.pollEvents(events_)) return false;  // SIGTERM/SIGINT, window closed
