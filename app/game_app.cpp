@@ -321,6 +321,8 @@ int runGame(const Options& o) {
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
     // A screenshot run renders offscreen at the end; it needs no window.
     bool wantWindow = !o.headless && o.screenshot.empty() && (o.windowed || displayAvailable());
+    if (!o.headless && o.screenshot.empty() && !o.windowed && !displayAvailable() && o.autopilot.empty() && o.frames < 0)
+        std::fprintf(stderr, "game: no display here, so this is a short headless demo; on a desktop the game opens a window (--help lists the options)\n");
 #if SHAPES_HAVE_WINDOW
     if (wantWindow) {
         engine::WindowOptions w;
