@@ -62,7 +62,10 @@ int runCheck(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     auto errors = engine::checkContent(rt, findContentDir(o), o.files);
-    for (auto& e : checkGameRules(rt, findContentDir(o), o.files)) errors.push_back(std::move(e));
+    std::vector<engine::SceneError> warnings;
+    for (auto& e : checkGameRules(rt, findContentDir(o), o.files, &warnings)) errors.push_back(std::move(e));
+    // Warnings are printed, but only errors fail the check.
+    for (auto& w : warnings) std::fprintf(stderr, "%s\n", w.text().c_str());
     // A file past the cap lists its first errors and counts the rest in one line.
     std::size_t count = 0;
     for (auto& e : errors) {
