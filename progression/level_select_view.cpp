@@ -91,9 +91,10 @@ void LevelTiles::onActivate() {
         auto& star = tile.finished->add<engine::Image>();
         star.sprite = "star";
         star.color = {255, 214, 90, 255};
+        // The tile's own "Soon" line sat under the lock, and stays on a tile whose level has
+        // since been built; the mark below replaces it and follows the scene list.
+        if (engine::Object* old = child->findChild("Soon")) old->setActive(false);
         if (!built_[n]) {
-            // The tile's own "Soon" line sat under the lock; this one is drawn over it.
-            if (engine::Object* old = child->findChild("Soon")) old->setActive(false);
             tile.soon = &addText(*child, "ComingSoon", {0.5f, 0.0f}, {0.0f, 4.0f}, {128.0f, 26.0f},
                                  "coming soon", 19.0f, {255, 226, 140, 255});
         }
