@@ -63,7 +63,10 @@ int runCheck(const Options& o) {
     engine::Runtime rt(o.dataDir.empty() ? engine::Storage::defaultDataDir() : o.dataDir);
     installGame(rt);
     auto errors = engine::checkContent(rt, findContentDir(o), o.files);
-    for (auto& e : checkGameRules(rt, findContentDir(o), o.files)) errors.push_back(std::move(e));
+    std::vector<engine::SceneError> warnings;
+    for (auto& e : checkGameRules(rt, findContentDir(o), o.files, &warnings)) errors.push_back(std::move(e));
+    // Warnings are printed, but only errors fail the check.
+    for (auto& w : warnings) std::fprintf(stderr, "%s\n", w.text().c_str());
     // A file past the cap lists its first errors and counts the rest in one line.
     std::size_t count = 0;
     for (auto& e : errors) {
@@ -323,6 +326,8 @@ int runGame(const Options& o) {
     rt.setSceneSource(engine::makeSceneSource(rt, findContentDir(o)));
     // A screenshot run renders offscreen at the end; it needs no window.
     bool wantWindow = !o.headless && o.screenshot.empty() && (o.windowed || displayAvailable());
+    if (!o.headless && o.screenshot.empty() && !o.windowed && !displayAvailable() && o.autopilot.empty() && o.frames < 0)
+        std::fprintf(stderr, "game: no display here, so this is a short headless demo; on a desktop the game opens a window (--help lists the options)\n");
 #if SHAPES_HAVE_WINDOW
     if (wantWindow) {
         engine::WindowOptions w;

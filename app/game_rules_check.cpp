@@ -1,4 +1,5 @@
 #include "app/game_rules_check.h"
+#include "app/shape_tag_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -63,9 +64,10 @@ std::string controllerProblem(const engine::Animator& animator, const std::vecto
 }
 
 void checkScene(engine::Runtime& rt, const std::string& contentDir, const std::string& file,
-                std::vector<engine::SceneError>& errors) {
+                std::vector<engine::SceneError>& errors, std::vector<engine::SceneError>* warnings) {
     engine::Scene scene(rt, file);
     if (!engine::loadSceneFile(rt, contentDir, file, scene).empty()) return;
+    if (warnings) checkShapeTags(scene, file, *warnings);
     auto error = [&](const engine::Object& o, const std::string& what) {
         errors.push_back({file, "", 0, "object " + objectPath(o) + ": " + what});
     };
@@ -126,13 +128,14 @@ std::vector<std::string> scenesAmong(const std::string& dir, const std::vector<s
 }  // namespace
 
 std::vector<engine::SceneError> checkGameRules(engine::Runtime& rt, const std::string& contentDir,
-                                               const std::vector<std::string>& files) {
+                                               const std::vector<std::string>& files,
+                                               std::vector<engine::SceneError>* warnings) {
     std::vector<engine::SceneError> ignored, errors;
     const std::vector<std::string> scenes =
         files.empty() ? engine::readSceneList(contentDir, ignored) : scenesAmong(contentDir, files);
     std::set<std::string> seen;
     for (auto& s : scenes)
-        if (seen.insert(s).second) checkScene(rt, contentDir, s, errors);
+        if (seen.insert(s).second) checkScene(rt, contentDir, s, errors, warnings);
     return errors;
 }
 

@@ -23,7 +23,9 @@ namespace app {
 
 /// The game-rule errors of the scenes in the scene list, or of the given files (scenes,
 /// scene lists; prefabs are skipped, a scene completes them).
+/// Warnings (shape tags nothing answers, shape_tag_check.h) go to `warnings` when given.
 std::vector<engine::SceneError> checkGameRules(engine::Runtime& runtime, const std::string& contentDir,
-                                               const std::vector<std::string>& files = {});
+                                               const std::vector<std::string>& files = {},
+                                               std::vector<engine::SceneError>* warnings = nullptr);
 
 }  // namespace app

@@ -10,7 +10,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {
-            std::fputs(app::usage().c_str(), stdout);
+            std::fputs(app::helpText().c_str(), stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::fputs(app::versionText().c_str(), stdout);
             return 0;
         }
     std::string error;

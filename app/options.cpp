@@ -10,8 +10,39 @@ std::string usage() {
            "            [--frames-per-draw N] [--record FILE | --replay FILE] [--state-hash N]\n"
            "            [--render-scale auto|0.7..1]   (window: 3D view resolution; auto lowers it while frames are late)\n"
            "       game check [--content DIR] [FILES...]\n"
-           "       game schema [--content DIR] [--output FILE]\n";
+           "       game schema [--content DIR] [--output FILE]\n"
+           "       game --help | --version\n";
 }
+
+std::string helpText() {
+    return usage() +
+           "\n"
+           "Plays Shape Carrier: carry the shapes to their pads and open every door.\n"
+           "\n"
+           "  --headless           no window: fixed 1/60 s frames, a short demo unless --frames or\n"
+           "                       --autopilot says otherwise (the default without a display)\n"
+           "  --window             insist on a window (an error when none can be opened)\n"
+           "  --fullscreen         the window fills the screen\n"
+           "  --scene INDEX        start in the scene with this build index (0 the main menu, 1.. the levels)\n"
+           "  --frames N           stop after N frames\n"
+           "  --data-dir DIR       keep the save file and settings in DIR\n"
+           "                       (default: $SHAPES_DATA_DIR, $XDG_DATA_HOME/shape-carrier or ~/.local/share/shape-carrier)\n"
+           "  --content DIR        the content folder (default: the one the game was built with)\n"
+           "  --size WxH           window or screenshot size in pixels, for example 720x1280\n"
+           "  --autopilot FILE     play a solution script from content/solutions/ through touch events\n"
+           "  --screenshot FILE    render the last frame offscreen into a PNG (needs no window)\n"
+           "  --frames-per-draw N  run N game frames for every frame drawn (watch an autopilot faster)\n"
+           "  --record FILE        write every frame's input to FILE\n"
+           "  --replay FILE        play a recorded run back headless, as it was\n"
+           "  --state-hash N       print a hash of the scene's placements every N frames\n"
+           "  --help, -h           this text\n"
+           "  --version            the game's version\n"
+           "\n"
+           "  check                check every scene file of the scene list (or FILES) and print every error\n"
+           "  schema               write the scene-file schema (--output FILE, default standard output)\n";
+}
+
+std::string versionText() { return std::string("game (Shape Carrier) ") + SHAPES_VERSION + "\n"; }
 
 namespace {
 bool toInt(const std::string& s, int& out, int min) {

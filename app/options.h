@@ -30,8 +30,12 @@ struct Options {
     std::optional<engine::RenderScaleSetting> renderScale;  ///< --render-scale (none: the build's default)
 };
 
-/// The usage text printed for --help and bad command lines.
+/// The short usage text printed after a bad command line.
 std::string usage();
+/// The --help text: the usage and what each option does.
+std::string helpText();
+/// The --version line.
+std::string versionText();
 
 /// Parses argv. On an error returns nothing and puts the reason in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

@@ -1,7 +1,9 @@
 // The main menu (mainmenu) and the pause menu (pausemenuu). Their operations are called by
 // interface buttons by name. A load resets the carry state, shows the loading screen and
 // starts the loading routine, which writes the progress into the slider and the percentage
-// text once per frame until the load is done (or the scene that owns it is gone).
+// text once per frame until the load is done (or the scene that owns it is gone). A load that
+// fails shows kLoadFailedText on the loading screen for kLoadFailedSeconds, then the screen
+// goes and the player is where they were.
 #pragma once
 
 #include "engine/core/component.h"
@@ -10,6 +12,9 @@
 #include "engine/ui/ui.h"
 
 namespace game {
+
+inline constexpr const char* kLoadFailedText = "This level cannot be loaded";
+inline constexpr float kLoadFailedSeconds = 2.5f;
 
 class MenuBase : public engine::Component {
 public:

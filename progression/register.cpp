@@ -9,6 +9,7 @@
 #include "progression/pause_control.h"
 #include "progression/tutorial.h"
 #include "progression/level_lock.h"
+#include "progression/level_select_view.h"
 #include "progression/menus.h"
 #include "progression/profile_store.h"
 #include "progression/save_notice.h"
@@ -65,6 +66,15 @@ void registerProgressionComponents(engine::ComponentRegistry& r) {
     SHAPES_UNLOCKABLE_LEVELS(SHAPES_REGISTER_LOCK)
 #undef SHAPES_REGISTER_LOCK
     unlock.summary("Level select: takes over unlock flags, saves them and hides the locks of unlocked levels.");
+
+    r.add<LevelTiles>("LevelTiles")
+        .field("levels", &LevelTiles::levels)
+        .summary("Level select grid: numbers on locked tiles, a star on finished levels, \"coming soon\" on levels not built.");
+    r.add<ContinueButton>("ContinueButton")
+        .field("levels", &ContinueButton::levels)
+        .field("label", &ContinueButton::label)
+        .summary("Play button: loads the furthest unlocked level and reads \"Continue\" once a level is unlocked.");
+    r.add<LevelTitleText>("LevelTitleText").summary("Shows the current level's number and name (\"Level 3 \u00b7 The Ferry\").");
 
     auto main = r.add<mainmenu>("mainmenu");
     registerMenu(main);

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the game: in a window when a display is available,
-# otherwise a headless demo in which the autopilot plays level 1.
+# Installs what the game needs (when missing), builds only the game (not the tests and
+# benchmarks) and runs it: in a window when a display is available, otherwise a headless
+# demo in which the autopilot plays level 1. Extra arguments go to the game.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" "$here/build"
+echo "play: building the game in $here/build (the tests and benchmarks are left out; scripts/test.sh builds them)"
+SHAPES_BUILD_TARGET=game "$here/scripts/setup.sh" "$here/build"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "play: starting the game in a window ($here/build/app/game --help lists the options)"
   exec "$here/build/app/game" "$@"
 fi
-cat <<MSG
-No display found, so this is the headless demo: the autopilot plays level 1 through
-touch events and prints what happens. For a window, run this from a desktop session,
-or under a virtual display:  xvfb-run -a $here/build/app/game
-A picture of any scene:       $here/build/app/game --scene 1 --frames 120 --screenshot level1.png
-MSG
+echo "play: no display here, so the autopilot plays level 1 headless; from a desktop session this opens a window."
 exec "$here/build/app/game" --headless --scene 1 --autopilot "$here/content/solutions/level01.json" "$@"

@@ -34,7 +34,7 @@ std::uint64_t nextBinding() {
 }
 }  // namespace
 
-Animator::Animator() : serial_(nextSerial()), binding_(nextBinding()) {}
+Animator::Animator() : binding_(nextBinding()), serial_(nextSerial()) {}
 
 Animator::~Animator() { leaveSystem(); }
 

@@ -75,7 +75,9 @@ Storage::~Storage() {
 
 std::string Storage::defaultDataDir() {
     if (const char* d = std::getenv("SHAPES_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/shape-carrier";
+    // A relative XDG_DATA_HOME is invalid and is ignored, as the XDG rules say: it would put
+    // the save wherever the game happens to be started.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/shape-carrier";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/shape-carrier";
     return "./data";
 }

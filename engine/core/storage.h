@@ -44,7 +44,8 @@ public:
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
-    /// The default folder for this user, honouring SHAPES_DATA_DIR and XDG_DATA_HOME.
+    /// The default folder for this user, honouring SHAPES_DATA_DIR and XDG_DATA_HOME (an
+    /// absolute one only: a relative XDG_DATA_HOME is ignored, as the XDG rules say).
     static std::string defaultDataDir();
 
     /// The persistent data folder's path, without a trailing separator.

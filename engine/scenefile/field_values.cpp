@@ -132,7 +132,10 @@ std::string checkScalar(FieldKind kind, std::size_t bytes, const Json& v) {
             break;
         }
         case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef: ok = v.is_null() || v.is_string(); break;
+        case FieldKind::ComponentRef:
+            // An empty path names nothing; a reference that is meant to be unset is null.
+            ok = v.is_null() || (v.is_string() && !v.get_ref<const std::string&>().empty());
+            break;
         case FieldKind::List: ok = false; break;
     }
     if (ok) return "";

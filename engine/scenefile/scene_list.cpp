@@ -25,7 +25,12 @@ std::string joinErrors(const std::vector<SceneError>& errors) {
     return out;
 }
 
-std::vector<std::string> readList(ContentFiles& files, const std::string& path, ErrorList& errors) {
+// The scene files a list names. With `checkFiles` (the level check), an entry whose file
+// does not exist is reported at its line in the list and left out, so the check names the
+// line to fix rather than only the file it cannot find. The runtime leaves it in: loading
+// that one scene fails with the reason, and the other scenes still load.
+std::vector<std::string> readList(ContentFiles& files, const std::string& path, ErrorList& errors,
+                                  bool checkFiles = false) {
     std::vector<std::string> scenes;
     auto doc = files.open(path, errors, nullptr, {}, "scene list");
     if (!doc) return scenes;
@@ -38,8 +43,14 @@ std::vector<std::string> readList(ContentFiles& files, const std::string& path, 
         if (key != "scenes" && key != "$schema") errors.add(*doc, "", "unknown key '" + key + "' in a scene list", "/" + key);
     const Json& list = j["scenes"];
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].is_string()) scenes.push_back(list[i].get<std::string>());
-        else errors.add(*doc, "/scenes/" + std::to_string(i), "a scene list entry is a path, got " + describeJson(list[i]));
+        if (list[i].is_string()) {
+            const std::string entry = list[i].get<std::string>();
+            if (checkFiles && !files.exists(entry)) {
+                errors.add(*doc, "/scenes/" + std::to_string(i), "scene file '" + entry + "' does not exist");
+                continue;
+            }
+            scenes.push_back(entry);
+        } else errors.add(*doc, "/scenes/" + std::to_string(i), "a scene list entry is a path, got " + describeJson(list[i]));
     }
     return scenes;
 }
@@ -181,14 +192,14 @@ std::vector<SceneError> checkContent(Runtime& runtime, const std::string& conten
     ContentFiles listFiles(contentDir);
     std::vector<std::string> scenes, prefabs;
     if (given.empty()) {
-        scenes = readList(listFiles, kSceneList, errors);
+        scenes = readList(listFiles, kSceneList, errors, true);
     } else {
         for (auto& g : given) {
             std::string file = contentRelative(contentDir, g);
             auto doc = listFiles.open(file, errors);
             if (!doc) continue;
             if (doc->json.is_object() && doc->json.contains("scenes")) {
-                for (auto& s : readList(listFiles, file, errors)) scenes.push_back(s);
+                for (auto& s : readList(listFiles, file, errors, true)) scenes.push_back(s);
             } else if (doc->json.is_object() && doc->json.contains("prefab")) {
                 prefabs.push_back(file);
             } else {

@@ -142,9 +142,10 @@ std::string makeSchema(const ComponentRegistry& registry) {
                                     {"items", {{"type", "integer"}, {"minimum", 0}, {"maximum", 255}}},
                                     {"minItems", 3},
                                     {"maxItems", 4}}})}};
-    defs["objectPath"] = {{"type", Json::array({"string", "null"})},
+    // An empty path names nothing: null is how a scene says "no object".
+    defs["objectPath"] = {{"type", Json::array({"string", "null"})}, {"minLength", 1},
                           {"description", "\"/Top/Child\", \"Child\" (from the file's root), \".\", \"..\" or \"./Child\""}};
-    defs["componentPath"] = {{"type", Json::array({"string", "null"})},
+    defs["componentPath"] = {{"type", Json::array({"string", "null"})}, {"minLength", 1},
                              {"description", "an object path, or \"path#Type\" for a component of that class on it"}};
 
     Json names = Json::array();

@@ -21,7 +21,9 @@ inline std::vector<std::uint8_t> wavBytes(int channels, int bits, int rate, cons
     std::vector<std::uint8_t> b;
     auto u16 = [&](unsigned v) { b.push_back(v & 0xff); b.push_back((v >> 8) & 0xff); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    // Byte by byte: inserting the four-character range into a still empty vector trips a
+    // false -Wstringop-overflow in g++ 12's vector code at -O2.
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); };
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * static_cast<std::size_t>(bits / 8));
     tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(static_cast<unsigned>(channels)); u32(static_cast<std::uint32_t>(rate));

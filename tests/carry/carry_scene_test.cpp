@@ -231,7 +231,7 @@ TEST_P(CarryIntoObstacle, ABoxPressedAgainstItStaysOnTheNearSideAndThePadBehindN
 }
 
 INSTANTIATE_TEST_SUITE_P(WallAndClosedDoor, CarryIntoObstacle, ::testing::ValuesIn(kObstacles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The platform prefab's vertical ride with the character standing on its deck: the ledge
 // makes the deck's object the character's parent, and the deck also pushes it. The rider
@@ -272,7 +272,7 @@ TEST_P(RideSpeed, TheCharacterRidesTheLiftWithoutHopping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlaybackSpeeds, RideSpeed, ::testing::Values(0.5f, 1.0f),
-                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+                         [](const auto& test) { return "x" + std::to_string(int(test.param * 10)); });
 
 // Level 1 as shipped: box 1 is carried when the player pauses and taps Retry with a finger
 // still on TAKE. The level the load brings must start with every carry class free, so box 1

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -19,6 +20,40 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+
+// Sets an environment variable for the rest of a scope and puts the old value back.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(std::string n, const char* value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        if (value) ::setenv(name.c_str(), value, 1);
+        else ::unsetenv(name.c_str());
+    }
+    ~ScopedEnv() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+TEST(Storage, DefaultDataDirIgnoresARelativeXdgDataHome) {
+    ScopedEnv own("SHAPES_DATA_DIR", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/data/xdg", "/data/xdg/shape-carrier"},
+        {"relative/share", "/home/player/.local/share/shape-carrier"},
+        {"./share", "/home/player/.local/share/shape-carrier"},
+        {"", "/home/player/.local/share/shape-carrier"},
+        {nullptr, "/home/player/.local/share/shape-carrier"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(engine::Storage::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
 
 TEST(Storage, WriteReadExists) {
     testsupport::ScratchDir scratch{"storage"};

@@ -43,9 +43,50 @@ struct GameRulesCheck : ::testing::Test {
     std::vector<engine::SceneError> check(const std::string& extra) {
         std::ofstream(content / "scenes" / "test.json")
             << R"({ "scene": "test", "objects": [)" << kGoodParts << (extra.empty() ? "" : ",") << extra << "] }";
-        return app::checkGameRules(rt, content.string(), {"scenes/test.json"});
+        return app::checkGameRules(rt, content.string(), {"scenes/test.json"}, &warnings);
     }
+    std::vector<engine::SceneError> warnings;
 };
+
+// Shapes (an object with a rigid body and a tag) whose tag nothing in the scene answers are
+// warnings: the pad of the good parts answers "box1", a return zone "laser" and others, a
+// cage "sricle1". Objects without a body and the character are not shapes.
+TEST_F(GameRulesCheck, AShapeTagNothingAnswersIsAWarningWithTheNearestTag) {
+    const std::string parts = R"(
+        { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true }, { "type": "key" } ] },
+        { "name": "Cage", "components": [ { "type": "boxprison", "Button3": "/Take", "Button4": "/Throw" } ] },
+        { "name": "Player", "tag": "Player", "components": [ { "type": "RigidBody" } ] },
+        { "name": "Sign", "tag": "bxo1" })";
+    auto shape = [](const char* name, const char* tag) {
+        return std::string(R"({ "name": ")") + name + R"(", "tag": ")" + tag +
+               R"(", "components": [ { "type": "BoxCollider" }, { "type": "RigidBody" } ] })";
+    };
+    struct Case {
+        const char* tag;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"box1", ""},
+        {"laser", ""},
+        {"sricle1", ""},
+        {"bxo1", "scenes/test.json: warning: object /Shape: shape tag 'bxo1' is answered by no pad, cage or return zone of this scene (did you mean 'box1'?)"},
+        {"Box1", "(did you mean 'box1'?)"},
+        {"moon7", "shape tag 'moon7' is answered by no pad, cage or return zone of this scene"},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        auto errors = check(parts + "," + shape("Shape", c.tag) + "," + shape("Twin", c.tag));
+        EXPECT_TRUE(errors.empty()) << c.tag;
+        if (*c.warning == 0) {
+            EXPECT_TRUE(warnings.empty()) << c.tag << ": " << (warnings.empty() ? "" : warnings[0].text());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.tag << ": one warning for the tag, not one per shape";
+        EXPECT_NE(warnings[0].text().find(c.warning), std::string::npos) << warnings[0].text();
+        if (std::string(c.tag) == "moon7") {
+            EXPECT_EQ(warnings[0].text().find("did you mean"), std::string::npos) << "nothing near enough";
+        }
+    }
+}
 
 TEST_F(GameRulesCheck, EachFaultIsAnErrorNamingFileObjectAndWhatIsMissing) {
     struct Case {

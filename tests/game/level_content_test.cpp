@@ -80,8 +80,11 @@ TEST(LevelContent, EveryRegisteredClassIsPlacedInSomeScene) {
     const auto found = classesInScenes(&registered);
     ASSERT_FALSE(found.empty());
     ASSERT_FALSE(registered.empty());
-    for (const std::string& name : registered)
-        if (!kAddedByCode.count(name)) EXPECT_TRUE(found.count(name) > 0) << name << " appears in no scene";
+    for (const std::string& name : registered) {
+        if (!kAddedByCode.count(name)) {
+            EXPECT_TRUE(found.count(name) > 0) << name << " appears in no scene";
+        }
+    }
     for (const std::string& name : kAddedByCode)
         EXPECT_TRUE(std::find(registered.begin(), registered.end(), name) != registered.end()) << name << " is not registered";
 }

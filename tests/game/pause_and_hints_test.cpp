@@ -91,7 +91,9 @@ TEST_F(ShippedScene, EscapeAndFocusLossPauseExceptOverTheGameOverAndLevelComplet
             key(engine::KeyEscape);
         }
         EXPECT_EQ(paused(), c.pauses);
-        if (!c.pauses) EXPECT_EQ(rt.time().scale, 1.0f);
+        if (!c.pauses) {
+            EXPECT_EQ(rt.time().scale, 1.0f);
+        }
     }
 }
 

@@ -226,7 +226,9 @@ TEST_F(PhysicsTest, BodySweepUsesTheBodysOwnShapeNotASphere) {
         RaycastHit hit;
         const glm::vec3 from = body.object().worldPosition();
         EXPECT_EQ(sweepBody(*scene, body, from, from + c.to, hit), c.hits);
-        if (c.hits) EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        if (c.hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        }
         scene->destroy(body.object());
         steps(1);
     }

@@ -146,9 +146,12 @@ TEST_F(LevelSelect, AnEndZoneSavesTheUnlockAtOnce) {
         std::filesystem::remove(game::savesystem::savePath(rt));
         game::saveunlock before;
         before.levvel5 = 1;
-        if (c.stored == std::string("record")) ASSERT_TRUE(game::savesystem::save(rt, before));
-        if (c.stored == std::string("damaged"))
+        if (c.stored == std::string("record")) {
+            ASSERT_TRUE(game::savesystem::save(rt, before));
+        }
+        if (c.stored == std::string("damaged")) {
             ASSERT_TRUE(rt.storage().writeAtomic(game::savesystem::savePath(rt), std::vector<std::uint8_t>(100, 7)));
+        }
 
         auto& level = rt.newScene("level", 2);
         auto& panel = level.createObject("Complete");

@@ -92,6 +92,28 @@ TEST_F(Menus, PauseThenLoadLeavesTheNewScenePaused) {
     EXPECT_FLOAT_EQ(rt.time().scale, 1.0f);
 }
 
+TEST_F(Menus, ALevelThatFailsToLoadSaysSoThenLeavesThePlayerWhereTheyWere) {
+    struct Broken : EmptyScenes {
+        std::unique_ptr<engine::PreparedScene> prepare(int, std::string& error) override {
+            error = "scenes/level05.json:3: broken";
+            return nullptr;
+        }
+    };
+    auto& m = pauseMenu();
+    rt.setSceneSource(std::make_shared<Broken>());
+    rt.log().capture();
+    rt.frame(0.016f);
+    m.Loadlevel(5);
+    rt.frame(0.016f);
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.scene()->buildIndex(), 3);
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_EQ(text->text, game::kLoadFailedText);
+    for (int i = 0; i < 200 && screen->activeSelf(); ++i) rt.frame(0.016f);
+    EXPECT_FALSE(screen->activeSelf()) << "the message goes after a moment";
+    EXPECT_EQ(rt.routineCount(), 0u);
+}
+
 TEST_F(Menus, QuitAsksTheApplicationToQuit) {
     auto& m = pauseMenu();
     m.QuitGame();

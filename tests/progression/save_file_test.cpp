@@ -174,7 +174,9 @@ TEST_F(SaveSystem, SavingBackTheRecordJustLoadedWritesNothing) {
         SCOPED_TRACE(c.name);
         game::savesystem::forgetLastWrites();  // a new process
         std::filesystem::remove(path);
-        if (c.file) ASSERT_TRUE(rt.storage().writeAtomic(path, *c.file));
+        if (c.file) {
+            ASSERT_TRUE(rt.storage().writeAtomic(path, *c.file));
+        }
         const saveunlock loaded = game::savesystem::loadplayer(rt).value_or(saveunlock{});
         const long before = game::savesystem::writes();
         ASSERT_TRUE(game::savesystem::save(rt, loaded));

@@ -40,8 +40,19 @@ TEST_F(CheckTest, ChecksEverySceneOfTheListAndReportsAllErrors) {
     auto errors = check();
     std::set<std::string> files;
     for (auto& e : errors) files.insert(e.file);
-    EXPECT_EQ(files, (std::set<std::string>{"scenes.json", "scenes/bad.json", "scenes/gone.json"})) << joined(errors);
+    // The missing scene is reported at its line in the list, where the fix goes.
+    EXPECT_EQ(files, (std::set<std::string>{"scenes.json", "scenes/bad.json"})) << joined(errors);
     EXPECT_EQ(errors.size(), 4u) << joined(errors);
+}
+
+TEST_F(CheckTest, AMissingSceneFileIsReportedAtItsLineInTheList) {
+    content.write("scenes.json", "{ \"scenes\": [\n  \"scenes/good.json\",\n  \"scenes/levle02.json\"\n] }");
+    auto errors = check();
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors[0].text(), "scenes.json:3 /scenes/1: scene file 'scenes/levle02.json' does not exist");
+    errors = check({"scenes.json"});  // the list given by name is read the same way
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors[0].line, 3);
 }
 
 TEST_F(CheckTest, ACleanListHasNoErrors) {

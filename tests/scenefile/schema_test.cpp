@@ -42,6 +42,9 @@ TEST(Schema, ListsEveryRegisteredClassWithItsFieldsAndDefaults) {
         EXPECT_EQ(comp["properties"].size(), t->fields.size() + 1) << t->name;
         for (auto& f : t->fields) EXPECT_TRUE(comp["properties"][f.name].contains("default")) << t->name << "." << f.name;
     }
+    // An empty reference names nothing (null is the way to leave one unset).
+    EXPECT_EQ(defs["objectPath"]["minLength"], 1);
+    EXPECT_EQ(defs["componentPath"]["minLength"], 1);
     // The camera's field of view is 60 when made, and the schema says so.
     EXPECT_EQ(defs["component.Camera"]["properties"]["fieldOfView"]["default"], 60);
 }
