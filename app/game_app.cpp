@@ -97,7 +97,9 @@ int runSchema(const Options& o) {
 }
 
 constexpr float kScriptFrame = 1.0f / 60.0f;
+#ifndef __EMSCRIPTEN__
 constexpr int kIdleWaitMs = 250;
+#endif
 
 // One run of the game on a platform: start, one frame at a time, and the exit code at the
 // end. The desktop loops over frame(); the browser calls it from its frame callback.

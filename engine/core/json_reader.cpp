@@ -12,6 +12,37 @@ namespace engine {
 
 namespace {
 
+bool hex4(std::string_view s, std::size_t& i, unsigned& v) {
+    if (i + 4 > s.size()) return false;
+    for (int k = 0; k < 4; ++k) {
+        char h = s[i++];
+        v <<= 4;
+        if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
+        else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
+        else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
+        else return false;
+    }
+    return true;
+}
+
+void appendUtf8(unsigned cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 // A forward pass over the text that follows only its structure: brackets, keys and number
 // tokens. It looks for what the parser lets through (deep nesting, repeated keys, numbers
 // past the double range); on a syntax fault it simply stops, and the parser reports it.
@@ -91,67 +122,7 @@ private:
 
     bool string(std::string* out) {
         ++i_;  // the opening quote
-        while (i_ < s_.size()) {
-            char c = s_[i_++];
-            if (c == '"') return true;
-            if (c != '\\') {
-                if (out) out->push_back(c);
-                continue;
-            }
-            if (i_ >= s_.size()) return false;
-            char e = s_[i_++];
-            if (e == 'u') {
-                unsigned cp = 0;
-                if (!hex4(cp)) return false;
-                if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' && s_[i_ + 1] == 'u') {
-                    i_ += 2;
-                    unsigned lo = 0;
-                    if (!hex4(lo)) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                }
-                if (out) utf8(cp, *out);
-                continue;
-            }
-            switch (e) {
-                case 'b': c = '\b'; break;
-                case 'f': c = '\f'; break;
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
-                default: c = e; break;
-            }
-            if (out) out->push_back(c);
-        }
-        return false;
-    }
-    bool hex4(unsigned& v) {
-        if (i_ + 4 > s_.size()) return false;
-        for (int k = 0; k < 4; ++k) {
-            char h = s_[i_++];
-            v <<= 4;
-            if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
-            else return false;
-        }
-        return true;
-    }
-    static void utf8(unsigned cp, std::string& out) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        return readJsonString(s_, i_, out);
     }
 
     std::string_view s_;
@@ -214,6 +185,41 @@ std::string quotedName(std::string_view name) {
     constexpr std::size_t kShown = 64;
     if (name.size() <= kShown) return "'" + std::string(name) + "'";
     return "'" + std::string(name.substr(0, kShown)) + "...' (" + std::to_string(name.size()) + " characters)";
+}
+
+bool readJsonString(std::string_view s, std::size_t& i, std::string* out) {
+    while (i < s.size()) {
+        char c = s[i++];
+        if (c == '"') return true;
+        if (c != '\\') {
+            if (out) out->push_back(c);
+            continue;
+        }
+        if (i >= s.size()) return false;
+        char e = s[i++];
+        if (e == 'u') {
+            unsigned cp = 0;
+            if (!hex4(s, i, cp)) return false;
+            if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i] == '\\' && s[i + 1] == 'u') {
+                i += 2;
+                unsigned lo = 0;
+                if (!hex4(s, i, lo)) return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            }
+            if (out) appendUtf8(cp, *out);
+            continue;
+        }
+        switch (e) {
+            case 'b': c = '\b'; break;
+            case 'f': c = '\f'; break;
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            case 't': c = '\t'; break;
+            default: c = e; break;
+        }
+        if (out) out->push_back(c);
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -58,4 +58,9 @@ std::optional<float> finiteFloat(const Json& v);
 /// length), so a hostile megabyte name does not make megabyte messages.
 std::string quotedName(std::string_view name);
 
+/// Reads the rest of a JSON string whose opening quote is just before `at`: escapes (\uXXXX
+/// and surrogate pairs as UTF-8) decoded into `out` when given, `at` left after the closing
+/// quote. False when the text ends first or an escape is broken.
+bool readJsonString(std::string_view text, std::size_t& at, std::string* out);
+
 }  // namespace engine
