@@ -175,36 +175,6 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return any;
 }
 
-bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                              float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
-    const glm::vec3 dir = safeNormalize(direction);
-    if (dir == glm::vec3(0.0f) || !finite(origin) || std::isnan(maxDistance) || maxDistance <= 0 ||
-        !std::isfinite(radius) || radius <= 0)
-        return false;
-    if (needsSync()) sync();
-    const bool withTriggers = hitsTriggers(triggers);
-    QueryMemo& memo = s_->lastSweep;
-    if (memo.same(s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers)) {
-        if (memo.found) hit = memo.hit;
-        return memo.found;
-    }
-    const float len = reachOf(s_->world, origin, maxDistance);
-    btSphereShape sphere(radius);
-    const btVector3 from = bt(origin), to = bt(origin + dir * len);
-    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(a);
-    SweepResult r(s_->world, probe, from, to, layerMask, withTriggers);
-    s_->world.convexSweepTest(&sphere, a, b, r);
-    RaycastHit found;
-    const bool any = r.hasHit() && report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld,
-                                          r.m_hitNormalWorld, r.m_closestHitFraction * len, found);
-    memo = QueryMemo{s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers, any, found};
-    if (any) hit = found;
-    return any;
-}
-
 // Only static colliders and kinematic bodies stop a body sweep: the solid level geometry.
 struct ScenerySweepResult : SweepResult {
     using SweepResult::SweepResult;
@@ -249,6 +219,24 @@ bool PhysicsWorld::castSphere(const glm::vec3& origin, float radius, const glm::
     if (!r.hasHit()) return false;
     return report(colliderOf(r.m_hitCollisionObject, r.child), r.m_hitPointWorld, r.m_hitNormalWorld,
                   r.m_closestHitFraction * len, hit);
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    const glm::vec3 dir = safeNormalize(direction);
+    if (needsSync()) sync();
+    const bool withTriggers = hitsTriggers(triggers);
+    // The same cast again while the world is unchanged is answered from the last one.
+    QueryMemo& memo = s_->lastSweep;
+    if (memo.same(s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers)) {
+        if (memo.found) hit = memo.hit;
+        return memo.found;
+    }
+    RaycastHit found;
+    const bool any = castSphere<SweepResult>(origin, radius, dir, found, maxDistance, layerMask, withTriggers);
+    memo = QueryMemo{s_->generation, origin, dir, radius, maxDistance, layerMask, withTriggers, any, found};
+    if (any) hit = found;
+    return any;
 }
 
 bool PhysicsWorld::sphereCastScenery(const glm::vec3& origin, float radius, const glm::vec3& direction,
